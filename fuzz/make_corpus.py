@@ -282,6 +282,13 @@ case("md_text", "corpus", "qlk-no-trade-minutes", 5,
      [b"SP,1,FormatCode=2\r\nDate,Time,O,H,L,C,V\r\n01/05/2001,09:31,0,0,0,0,3\r\n"
       b"01/05/2001,09:31,101,102,100,101.5,10\r\n01/05/2001,09:32,0,0,0,0,5\r\n"
       b"01/05/2001,09:32,101.5,103,101,102,7\r\n"])
+# A minute without trades after a traded one, then the minute's traded line; two lines without
+# trades of a minute that has none.
+case("md_text", "corpus", "qlk-no-trade-then-real", 5,
+     [b"SP,1,FormatCode=2\r\nDate,Time,O,H,L,C,V\r\n01/05/2001,09:30,100,101,99.5,100.5,3\r\n"
+      b"01/05/2001,09:31,0,0,0,0,5\r\n01/05/2001,09:31,100.5,102,100,101.5,7\r\n"
+      b"01/05/2001,09:32,0,0,0,0,5\r\n01/05/2001,09:32,0,0,0,0,6\r\n"
+      b"01/05/2001,09:33,0,0,0,0,5\r\n"])
 # Layouts of four-digit years given years of one and two digits.
 case("md_text", "corpus", "txt-short-years", 0,
      [b"delimit = ,\r\nskip = 0\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n",
@@ -293,6 +300,11 @@ case("md_text", "corpus", "txt-short-fixed-dates", 0,
 case("md_text", "corpus", "txt-closes", 0,
      [b"delimit = ,\r\nskip = 1\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n",
       b"Date,Close\r\n04/16/2020,2799.55\r\n04/17/2020,2874.56\r\n"])
+# Highs and lows without closes.
+case("md_text", "corpus", "txt-no-closes", 0,
+     [b"delimit = ,\r\nskip = 1\r\ndt = 1\r\nhi = 2\r\nlo = 3\r\ndtformat = MM_DD_CCYY\r\n"
+      b"ext = txt\r\n",
+      b"Date,High,Low\r\n04/16/2020,2806.51,2761.54\r\n04/17/2020,2879.22,2830.88\r\n"])
 
 # ---- the ASCII set-up's descriptors ----
 plain("ascii_setup", "corpus", "pipe-ticks",
@@ -383,11 +395,16 @@ def fnv64(data, start=14695981039346656037):
     return start
 
 
-def journal(target, old, old_bytes, new, new_bytes, supersedes=()):
-    fields = [b"vx in-place write 1", target, b"0", b"0", old, str(len(old_bytes)).encode(),
-              b"%016x" % fnv64(old_bytes), new, str(len(new_bytes)).encode(),
+def journal(target, old, old_bytes, new, new_bytes, supersedes=(), copy_whole=True):
+    # What it says before the copy is made, then, once the copy is whole, its size and sum.
+    fields = [b"vx in-place write 2", target, b"0", b"0", old, new, str(len(new_bytes)).encode(),
               b"%016x" % fnv64(new_bytes), str(len(supersedes)).encode()] + list(supersedes)
     text = b"".join(f + b"\0" for f in fields)
+    text += b"%016x" % fnv64(text) + b"\0"
+    if not copy_whole:
+        return text
+    text += b"".join(f + b"\0" for f in [b"copy whole", str(len(old_bytes)).encode(),
+                                          b"%016x" % fnv64(old_bytes)])
     return text + b"%016x" % fnv64(text) + b"\0"
 
 
@@ -400,6 +417,9 @@ plain("save_journal", "corpus", "supersedes",
       journal(b"t.cds", b"t.cds.old-20240305-101112", b"abc", b".t.cds.vxsave-Abc123", b"abcd",
               [b".t.cds.vxjournal-Old123"]))
 plain("save_journal", "corpus", "cut-short", whole[:-9])
+plain("save_journal", "corpus", "copy-not-whole",
+      journal(b"t.cds", b"t.cds.old-20240305-101112", b"abc", b".t.cds.vxsave-Abc123", b"abcd",
+              copy_whole=False))
 case("calendar", "corpus", "hours-and-holidays", 0,
      [b"=  {[09:30,16:15,1]}\r\n20030101X{[09:30,16:00,1]}\r\n20030704H\r\n"
       b"20031126P{[09:30,14:00,1]}\r\n:cqg:ES#*,DTN:SP\r\n=  {[08:00,15:00,1]}{[17:00,07:00,2]}\r\n:CT:ES\r\n",

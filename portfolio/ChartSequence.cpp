@@ -44,26 +44,24 @@ int32_t RaiseChartSequence() {
   return std::max(highest, current);
 }
 
-void AppendChartRows(const std::vector<TChartRec*>& Charts) {
-  if (Charts.empty()) return;
+std::vector<int32_t> AppendNumberedRows(DataSet& Table, const std::vector<TChartRec*>& Charts) {
+  std::vector<int32_t> numbers;
+  if (Charts.empty()) return numbers;
   TableFolderLock lock(GetDbFolder());
-  DataSet table = OpenTable("Charts.cds");
-  int32_t number = std::max(ReadChartSequence(), HighestChartNo(table));
+  int32_t number = std::max(ReadChartSequence(), HighestChartNo(Table));
   if (number > std::numeric_limits<int32_t>::max() - int32_t(Charts.size()))
     throw std::runtime_error("No record number is left for the table \"charts\".");
-  std::vector<int32_t> numbers;
   for (TChartRec* chart : Charts) {
-    table.Append();
-    table.FieldByName("ChartNo").SetAsInteger(++number);
-    chart->WriteRow(table);
-    table.Post();
+    Table.Append();
+    Table.FieldByName("ChartNo").SetAsInteger(++number);
+    chart->WriteRow(Table);
+    Table.Post();
     numbers.push_back(number);
   }
   // The sequence is written before the rows: a failed save then wastes numbers, never repeats
   // them.
   WriteChartSequence(number);
-  SaveTable(table, "Charts.cds");
-  for (std::size_t i = 0; i < Charts.size(); ++i) Charts[i]->Key = numbers[i];
+  return numbers;
 }
 
 }  // namespace vx

@@ -17,9 +17,10 @@ int32_t RaiseChartSequence();
 int32_t ReadChartSequence();
 void WriteChartSequence(int32_t Number);
 
-// Appends the charts as new rows of the chart table in one load and save, numbered on from the
-// larger of [sequence] "charts" and the table's last key; each chart takes its number as Key and
-// "charts" the last one. Everything happens under the tables' lock.
-void AppendChartRows(const std::vector<TChartRec*>& Charts);
+// Appends the charts as new rows of the open chart table Table, numbered on from the larger of
+// [sequence] "charts" and the table's last key, and writes the last number to "charts" before the
+// caller (holding the tables' lock) saves the table: a save that fails then wastes numbers and
+// never repeats them. Returns the numbers in the charts' order.
+std::vector<int32_t> AppendNumberedRows(DataSet& Table, const std::vector<TChartRec*>& Charts);
 
 }  // namespace vx

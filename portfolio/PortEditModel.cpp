@@ -287,68 +287,155 @@ int TPortEditModel::RemoveAll() {
 
 namespace {
 
-// The charts of the portfolio to store (those without a number, or all): each takes the
-// periodicity of its data file, read before the tables are locked so the other program waits
-// only for the tables' own load and save. A chart whose file cannot be opened is a failure.
-std::vector<TChartRec*> ChartsToStore(TPortfolio& portfolio, bool all,
-                                      std::vector<std::string>& failures) {
-  std::vector<TChartRec> charts;
-  for (int i = 0; i < portfolio.Count(); ++i)
-    charts.push_back(TChartRec::CreateCopy(portfolio.GetChart(i)));
-  const std::vector<std::string> captions = ChartCaptions(charts);  // two of one name told apart
-  std::vector<TChartRec*> rows;
-  for (int i = 0; i < portfolio.Count(); ++i) {
-    TChartRec& chart = portfolio.GetChart(i);
-    if (chart.Key != 0 && !all) continue;
+std::string PortfolioNamed(const std::string& Name) {
+  return "The portfolio \"" + OneBlankApart(Name) + "\"";
+}
+
+// Copies of the charts of the list to store as new rows, each with the periodicity of its data
+// file. The files are read before the tables are locked, so the other programs wait only for the
+// tables' own load and save; a chart whose file cannot be opened is a failure, named as the list
+// shows it (two of one name told apart), and left out.
+std::vector<TChartRec> ReadNewRows(const std::vector<TChartRec>& Listed,
+                                   const std::vector<const TChartRec*>& Charts,
+                                   std::vector<std::string>& failures) {
+  const std::vector<std::string> captions = ChartCaptions(Listed);
+  std::vector<TChartRec> rows;
+  for (const TChartRec* listed : Charts) {
+    TChartRec chart = TChartRec::CreateCopy(*listed);
     chart.Key = 0;
     chart.Type = GetChartPeriodicity(chart);
     if (chart.Type == 0)
-      AddFailureOnce(failures, "Unable to add chart: " + captions[std::size_t(i)]);
+      AddFailureOnce(failures, "Unable to add chart: " + captions[std::size_t(listed - Listed.data())]);
     else
-      rows.push_back(&chart);
+      rows.push_back(std::move(chart));
   }
   return rows;
 }
 
-// Appends the rows under the portfolio's number; when the table cannot be saved none of them is
-// stored and each is a failure before the error goes on.
-void StoreRows(const std::vector<TChartRec*>& rows, int32_t portfolioNo,
-               std::vector<std::string>& failures) {
-  for (TChartRec* chart : rows) chart->PortfolioNo = portfolioNo;
-  try {
-    AppendChartRows(rows);
-  } catch (const std::exception&) {
-    for (TChartRec* chart : rows) {
-      chart->Key = 0;
-      AddFailureOnce(failures, "Unable to add chart: " + chart->Name);
-    }
-    throw;
+// The chart rows of a portfolio in the open chart table, in table order.
+std::vector<TChartRec> RowsOf(DataSet& charts, int32_t portfolioNo) {
+  std::vector<TChartRec> rows;
+  Field& portfolio = charts.FieldByName("PortfolioNo");
+  for (charts.First(); !charts.Eof(); charts.Next())
+    if (!portfolio.IsNull() && portfolio.AsInteger() == portfolioNo) rows.emplace_back(charts);
+  return rows;
+}
+
+std::vector<int32_t> SortedNumbers(const std::vector<TChartRec>& charts) {
+  std::vector<int32_t> numbers;
+  for (const TChartRec& c : charts) numbers.push_back(c.Key);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+std::vector<int32_t> SortedNumbers(const TPortfolio& portfolio) {
+  std::vector<int32_t> numbers;
+  for (int i = 0; i < portfolio.Count(); ++i) numbers.push_back(portfolio.GetChart(i).Key);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+// Appends the rows, numbered, to the open chart table under the portfolio's number; each row
+// takes its number as its key.
+void AppendRows(DataSet& charts, std::vector<TChartRec>& rows, int32_t portfolioNo) {
+  std::vector<TChartRec*> appended;
+  for (TChartRec& row : rows) {
+    row.PortfolioNo = portfolioNo;
+    appended.push_back(&row);
   }
+  const std::vector<int32_t> numbers = AppendNumberedRows(charts, appended);
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].Key = numbers[i];
 }
 
 }  // namespace
 
+void TPortEditModel::Stored(TPortfolio Portfolio) {
+  // The list's charts that are stored now take their rows (with their numbers); those that could
+  // not be stored stay listed as they are.
+  portfolio_ = std::move(Portfolio);
+  std::unordered_map<std::string, int> stored;
+  for (int i = 0; i < portfolio_.Count(); ++i) stored.emplace(SecurityKey(portfolio_.GetChart(i)), i);
+  for (TChartRec& item : listed_)
+    if (const auto it = stored.find(SecurityKey(item)); it != stored.end())
+      item = TChartRec::CreateCopy(portfolio_.GetChart(it->second));
+  Changed = false;
+}
+
 std::vector<std::string> TPortEditModel::Save() {
   if (IsNew) return {};
   TBusyNote note(notes_, SaveNoteText());
-  // The stored charts and the list are compared by security: two of one name are two charts.
-  std::unordered_set<std::string> listedKeys;
-  for (const TChartRec& c : listed_) listedKeys.insert(SecurityKey(c));
-  std::vector<int32_t> gone;
-  for (int i = portfolio_.Count() - 1; i >= 0; --i)
-    if (!listedKeys.count(SecurityKey(portfolio_.GetChart(i)))) {
-      if (portfolio_.GetChart(i).Key > 0) gone.push_back(portfolio_.GetChart(i).Key);
-      portfolio_.Delete(i);
-    }
-  DeleteChartsWithFiles(gone);
-  std::unordered_set<std::string> stored;
-  for (int i = 0; i < portfolio_.Count(); ++i) stored.insert(SecurityKey(portfolio_.GetChart(i)));
+  // What is to change is worked out on what the editor read; the tables must still hold that
+  // when the change is made, else another program changed the portfolio meanwhile. A chart of
+  // the list is its stored row when it has its number, or, added again, the stored row of its
+  // security; any other is a new row, and a security is stored once.
+  std::unordered_map<std::string, const TChartRec*> storedBySecurity;
+  for (int i = 0; i < portfolio_.Count(); ++i)
+    storedBySecurity.emplace(SecurityKey(portfolio_.GetChart(i)), &portfolio_.GetChart(i));
+  std::unordered_set<int32_t> kept;
   for (const TChartRec& c : listed_)
-    if (stored.insert(SecurityKey(c)).second)
-      portfolio_.Add(StoredName(c.Name), TChartRec::CreateCopy(c));
+    if (c.Key > 0) kept.insert(c.Key);
+  std::unordered_set<std::string> held;
+  std::vector<const TChartRec*> added;
+  for (const TChartRec& c : listed_) {
+    if (c.Key > 0) continue;
+    const std::string security = SecurityKey(c);
+    if (const auto it = storedBySecurity.find(security); it != storedBySecurity.end()) {
+      kept.insert(it->second->Key);
+      continue;
+    }
+    if (held.insert(security).second) added.push_back(&c);
+  }
+  std::unordered_set<int32_t> gone;
+  for (int i = 0; i < portfolio_.Count(); ++i)
+    if (!kept.count(portfolio_.GetChart(i).Key)) gone.insert(portfolio_.GetChart(i).Key);
   std::vector<std::string> failures;
-  StoreRows(ChartsToStore(portfolio_, false, failures), portfolio_.GetKey(), failures);
-  Changed = false;
+  std::vector<TChartRec> rows = ReadNewRows(listed_, added, failures);
+
+  enum class TFound { Read, Changed, Deleted } found = TFound::Read;
+  {
+    TableFolderLock lock(GetDbFolder());
+    DataSet portfolios = OpenTable("Portfols.cds");
+    DataSet charts = OpenTable("Charts.cds");
+    if (!portfolios.Locate("PortfolioNo", portfolio_.GetKey())) {
+      found = TFound::Deleted;
+    } else if (std::vector<TChartRec> stored = RowsOf(charts, portfolio_.GetKey());
+               SortedNumbers(stored) != SortedNumbers(portfolio_)) {
+      found = TFound::Changed;
+    } else {
+      // One save of the chart table removes and adds: killed at any moment, the portfolio is
+      // its old list or its new one.
+      Field& number = charts.FieldByName("ChartNo");
+      const bool removed = charts.DeleteWhere([&](DataSet&) {
+                             return !number.IsNull() && gone.count(number.AsInteger()) > 0;
+                           }) > 0;
+      AppendRows(charts, rows, portfolio_.GetKey());
+      if (removed || !rows.empty()) SaveTable(charts, "Charts.cds");
+      TPortfolio now;
+      now.Record.ReadRow(portfolios);
+      for (TChartRec& c : stored)
+        if (!gone.count(c.Key)) now.Add(c.Name, std::move(c));
+      for (TChartRec& c : rows) now.Add(c.Name, std::move(c));
+      Stored(std::move(now));
+      // The removed charts' swing files, pivots and histograms: rows of charts that no longer
+      // exist, whose loss no list shows.
+      DeleteChartsWithFiles(std::vector<int32_t>(gone.begin(), gone.end()));
+    }
+  }
+  if (found == TFound::Changed) {
+    ShowMessageBox(PortfolioNamed(portfolio_.GetName()) +
+                   " was changed by another program. Reload it and edit again.");
+    return {};
+  }
+  if (found == TFound::Deleted) {
+    ShowMessageBox(PortfolioNamed(portfolio_.GetName()) +
+                   " was deleted by another program. \"Save Portfolio As...\" stores this list "
+                   "as a new portfolio.");
+    portfolio_ = TPortfolio::CreateEmpty();
+    IsNew = true;
+    Caption = "New Portfolio";
+    Changed = true;
+    return {};
+  }
   return failures;
 }
 
@@ -368,51 +455,53 @@ std::vector<std::string> TPortEditModel::SaveAs(const std::string& Name, bool Re
   if (!IsNew && SameNameNoCase(StoredName(record.Name), StoredName(portfolio_.GetName())))
     return Save();
   TBusyNote note(notes_, SaveNoteText());
-  TPortfolio target;
-  target.Record = record;
-  for (const TChartRec& c : listed_) target.Add(c.Name, TChartRec::CreateCopy(c));
+  // Every chart of the list becomes a new row, each security once.
+  std::unordered_set<std::string> held;
+  std::vector<const TChartRec*> listed;
+  for (const TChartRec& c : listed_)
+    if (held.insert(SecurityKey(c)).second) listed.push_back(&c);
   std::vector<std::string> failures;
-  const std::vector<TChartRec*> rows = ChartsToStore(target, true, failures);
+  std::vector<TChartRec> rows = ReadNewRows(listed_, listed, failures);
+  bool refused = false;
   {
     TableFolderLock lock(GetDbFolder());
-    DataSet table = OpenTable("Portfols.cds");
-    Field& name = table.FieldByName("Name");
+    DataSet portfolios = OpenTable("Portfols.cds");
+    Field& name = portfolios.FieldByName("Name");
     int32_t other = 0;
-    for (table.First(); !table.Eof(); table.Next())
+    for (portfolios.First(); !portfolios.Eof(); portfolios.Next())
       if (SameNameNoCase(name.AsString(), StoredName(record.Name)))
-        other = table.FieldByName("PortfolioNo").AsInteger();
-    if (other > 0) {
-      if (!ReplaceConfirmed) {
-        ShowMessageBox("A Portfolio with the name \"" + Name + "\" already exists.");
-        return {};
-      }
-      TPortfolioRec::CreateByKey(other).Delete();
-    }
-    target.Record.Append();
-    IsNew = false;
-    try {
-      StoreRows(rows, target.GetKey(), failures);
-    } catch (...) {
-      Reload(target.GetKey());
-      throw;
+        other = portfolios.FieldByName("PortfolioNo").AsInteger();
+    refused = other > 0 && !ReplaceConfirmed;
+    if (!refused) {
+      // The rows go in first under a number no portfolio has yet, then the portfolio's row (in
+      // place of the one of that name, in one save), then the replaced portfolio's charts with
+      // their files: killed at any moment, the name holds its old list or the new one.
+      DataSet charts = OpenTable("Charts.cds");
+      std::vector<int32_t> replaced;
+      for (const TChartRec& c : RowsOf(charts, other)) replaced.push_back(c.Key);
+      record.Key = NextRecordNumber("portfols", "PortfolioNo");
+      AppendRows(charts, rows, record.Key);
+      if (!rows.empty()) SaveTable(charts, "Charts.cds");
+      if (other > 0 && portfolios.Locate("PortfolioNo", other)) portfolios.Delete();
+      portfolios.Append();
+      portfolios.FieldByName("PortfolioNo").SetAsInteger(record.Key);
+      record.WriteRow(portfolios);
+      portfolios.Post();
+      SaveTable(portfolios, "Portfols.cds");
+      TPortfolio now;
+      now.Record = record;
+      for (TChartRec& c : rows) now.Add(c.Name, std::move(c));
+      Stored(std::move(now));
+      IsNew = false;
+      Caption = "Edit " + PortfolioCaption(portfolio_.GetName());
+      if (other > 0) DeleteChartsWithFiles(replaced);
     }
   }
-  Reload(target.GetKey());
-  Caption = "Edit " + PortfolioCaption(portfolio_.GetName());
-  Changed = false;
-  IsNew = false;
+  if (refused) {
+    ShowMessageBox("A Portfolio with the name \"" + Name + "\" already exists.");
+    return {};
+  }
   return failures;
-}
-
-void TPortEditModel::Reload(int32_t PortfolioNo) {
-  // The list's charts become those now stored (with their numbers); charts that could not be
-  // stored stay listed.
-  portfolio_ = TPortfolio::Create(PortfolioNo);
-  std::unordered_map<std::string, int> stored;
-  for (int i = 0; i < portfolio_.Count(); ++i) stored.emplace(SecurityKey(portfolio_.GetChart(i)), i);
-  for (TChartRec& item : listed_)
-    if (const auto it = stored.find(SecurityKey(item)); it != stored.end())
-      item = TChartRec::CreateCopy(portfolio_.GetChart(it->second));
 }
 
 void TPortEditModel::Config(int N, bool Load) {

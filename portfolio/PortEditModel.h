@@ -73,8 +73,13 @@ class TPortEditModel {
   int Remove(std::vector<int> Indexes);
   int RemoveAll();
 
-  // Stores the list as the portfolio: removed charts are deleted with their files, new ones
-  // appended. Returns the failures ("Unable to add chart: ..."), each once.
+  // Stores the list as the portfolio, in one change made under the tables' lock against the
+  // portfolio as they hold it then: removed charts are deleted with their files, new ones
+  // appended, no security twice. Returns the failures ("Unable to add chart: ..."), each once.
+  // When another program changed the portfolio since the editor read it (or last saved it), or
+  // deleted it, nothing is stored and the user is told; a deleted portfolio's editor becomes a
+  // new portfolio's, its list kept for Save As. A save that fails (throws) leaves the tables'
+  // list and the editor as they were, so that saving again does all of it.
   std::vector<std::string> Save();
   // The names of the stored portfolios, for the new-name dialog.
   static std::vector<std::string> PortfolioNames();
@@ -82,6 +87,7 @@ class TPortEditModel {
   // the dialog asked about an existing portfolio of that name and was told to replace it). The
   // edited portfolio's own name is a plain Save; another portfolio of that name is deleted whole
   // first. Afterwards the portfolio of the name is the one being edited. Returns the failures.
+  // Killed at any moment, the name holds its old list or the new one.
   std::vector<std::string> SaveAs(const std::string& Name, bool ReplaceConfirmed);
 
   // Configuration button n (1..3): Load selects its folder and data source, Save stores the
@@ -95,7 +101,8 @@ class TPortEditModel {
   int AddItems(std::vector<int> Indexes, bool NameListed);
   void OpenWhereMade(const std::string& IniFolder, const std::string& IniType);
   void SortList(std::vector<TChartRec>& list);
-  void Reload(int32_t PortfolioNo);
+  // The portfolio as just stored becomes the one the editor works on.
+  void Stored(TPortfolio Portfolio);
 
   IBusyNotes* notes_;
   TPortfolio portfolio_;

@@ -55,14 +55,23 @@ int TScanResults::AddRow(const std::string& ChartName, const std::string& Text,
   row[1] = Text;
   rows_.push_back(row);
   notes_.push_back(Note);
+  priceFormats_.emplace_back();
   return int(rows_.size()) - 1;
 }
 
-void TScanResults::AddResult(const TStudyResult& Result, const std::string& Category) {
+void TScanResults::AddResult(const TStudyResult& Result, const std::string& Category,
+                             TPriceFormatCode PriceFormat) {
   const int row = AddRow(Result.ChartName, Result.Code);
   rows_[std::size_t(row)][2] = Category;
   rows_[std::size_t(row)][3] = Result.HighText;
   rows_[std::size_t(row)][4] = Result.LowText;
+  priceFormats_[std::size_t(row)] = PriceFormat;
+}
+
+TScanSortKey TScanResults::SortKey(int Row, int Column) const {
+  const std::string& cell = rows_.at(std::size_t(Row)).at(std::size_t(Column));
+  const bool price = Column == 3 || Column == 4;
+  return ScanSortKey(cell, price ? priceFormats_[std::size_t(Row)] : std::nullopt);
 }
 
 void TScanResults::SetStopped(int Scanned, int Charts) {
@@ -116,10 +125,23 @@ void ExportScanCsv(const std::string& Path, const std::vector<TScanRow>& Rows,
   SaveGridCsv(Path, ScanGrid(Rows, Coverage));
 }
 
+TScanSortKey ScanSortKey(const std::string& Cell, std::optional<TPriceFormatCode> PriceFormat) {
+  if (Cell.find_first_not_of(' ') == std::string::npos) return {0, 0, {}};
+  if (PriceFormat)
+    if (const auto price = ParsePrice(Cell, *PriceFormat)) return {1, *price, {}};
+  if (const auto number = AsNumber(Cell)) return {1, *number, {}};
+  if (const auto date = AsDate(Cell)) return {2, *date, {}};
+  return {3, 0, Cell};
+}
+
+int CompareScanKeys(const TScanSortKey& A, const TScanSortKey& B) {
+  if (A.Rank != B.Rank) return Order(A.Rank, B.Rank);
+  if (A.Rank == 3) return Order(A.Text, B.Text);
+  return Order(A.Value, B.Value);
+}
+
 int CompareScanCells(const std::string& A, const std::string& B) {
-  if (const auto a = AsNumber(A), b = AsNumber(B); a && b) return Order(*a, *b);
-  if (const auto a = AsDate(A), b = AsDate(B); a && b) return Order(*a, *b);
-  return Order(A, B);
+  return CompareScanKeys(ScanSortKey(A), ScanSortKey(B));
 }
 
 std::string ShortDateText(TDateTime Date) {

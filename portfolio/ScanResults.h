@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/chart/Mktdata.h"
+#include "core/text/PriceFormatting.h"
 #include "platform/datetime/VxDateTime.h"
 
 namespace vx {
@@ -34,13 +36,30 @@ struct TScanUnreadLines {
   TSkippedLines Lines;
 };
 
+// Where a cell sorts, ascending: blank cells first, then numbers by value (prices among them),
+// then dates by date, then any other text by text. Every cell has one place: no order loops.
+struct TScanSortKey {
+  int Rank = 0;  // 0 blank, 1 number, 2 date, 3 text
+  double Value = 0;
+  std::string Text;
+};
+// The key of a cell; PriceFormat, for a price column's cell, is the format its chart writes
+// prices in ("128`17" is 128 17/32 in 32nds, 128 17/64 in 64ths).
+TScanSortKey ScanSortKey(const std::string& Cell, std::optional<TPriceFormatCode> PriceFormat = {});
+// Negative, 0 or positive.
+int CompareScanKeys(const TScanSortKey& A, const TScanSortKey& B);
+
 class TScanResults {
  public:
   // A row with the chart's name and the text (a set-up code or "N/A") and, for "N/A", why the
   // chart gave none; its index.
   int AddRow(const std::string& ChartName, const std::string& Text, const std::string& Note = "");
-  void AddResult(const TStudyResult& Result, const std::string& Category);
+  // The result's row; its prices are texts in the chart's PriceFormat.
+  void AddResult(const TStudyResult& Result, const std::string& Category,
+                 TPriceFormatCode PriceFormat);
   const std::vector<TScanRow>& Rows() const { return rows_; }
+  // The key the cell of Row and Column sorts by: a price by its value in its chart's format.
+  TScanSortKey SortKey(int Row, int Column) const;
   // Row by row: why the row holds no set-up, or empty.
   const std::vector<std::string>& Notes() const { return notes_; }
 
@@ -56,6 +75,7 @@ class TScanResults {
  private:
   std::vector<TScanRow> rows_;
   std::vector<std::string> notes_;
+  std::vector<std::optional<TPriceFormatCode>> priceFormats_;  // row by row
   bool stopped_ = false;
   int scanned_ = 0;
   int charts_ = 0;
@@ -81,8 +101,8 @@ std::vector<std::vector<std::string>> ScanGrid(const std::vector<TScanRow>& Rows
 void ExportScanCsv(const std::string& Path, const std::vector<TScanRow>& Rows,
                    const std::vector<std::string>& Coverage = {});
 
-// The order of two cells of a column: both numbers by value, both dates ("M/d/yyyy") by date,
-// otherwise by text; negative, 0 or positive.
+// The order of two cells of a column by their keys (ScanSortKey, no price format): numbers by
+// value, dates ("M/d/yyyy") by date, text by text; negative, 0 or positive.
 int CompareScanCells(const std::string& A, const std::string& B);
 
 // "M/d/yyyy".

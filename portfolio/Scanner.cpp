@@ -174,7 +174,7 @@ void TScanner::RunStudies(TChart& Chart, int32_t ScanBar) {
       std::unique_ptr<TStudyResult> result = item.Study->Evaluate(Chart, ScanBar);
       if (result) {
         result->Study = item.Study.get();
-        Results.AddResult(*result, studies_->CategoryOf(item.Study.get()));
+        Results.AddResult(*result, studies_->CategoryOf(item.Study.get()), Chart.GetPriceFormat());
       }
     } catch (...) {
       Failures.push_back(CutText("Error scanning chart: " + Chart.GetName(), 46));

@@ -5,6 +5,7 @@
 #include "apps/vxfolio/Options.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
+#include "core/settings/SaveLeftovers.h"
 #include "core/settings/Vxini.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
@@ -17,12 +18,17 @@ int main(int argc, char** argv) {
   if (!line.Refused.empty())
     return vx::RefuseCommandLine("vxfolio", line.Refused, vx::VxfolioUsage());
   if (line.Help) return vx::PrintHelp(vx::VxfolioUsage());
-  const vx::TVxfolioOptions& options = line.Options;
+  vx::TVxfolioOptions options = line.Options;
   vx::InitRootFolder(argc, argv);
   vx::TReportingApplication app(argc, argv);
   // Every part reaches the user through the program's own message windows.
   vx::TQtMessagePrompt prompt;
   const vx::TMessagePromptScope usePrompt(prompt);
+
+  // Before the settings and the tables are read: a file a killed program (this user's or another
+  // of the group's) was writing in place is put back whole, and what killed saves left goes (or
+  // is kept and named).
+  options.StartMessage = vx::ClearSaveLeftovers();
 
   vx::TServices services;
   services.Settings.Load();

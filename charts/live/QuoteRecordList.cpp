@@ -35,6 +35,7 @@ std::unique_ptr<TQuoteRecord> TQuoteRecord::CreateFromXml(vx::quotes::IQuoteClie
 }
 
 void TQuoteRecord::Subscribe(bool subscribe, TQuoteHandler handler) {
+  handler_ = handler;
   Subscribed = false;
   if (!Snapshot) return;
   if (!subscribe) {
@@ -58,6 +59,10 @@ void TQuoteRecord::ChangeSymbol(const std::string& symbol) {
     Snapshot->Start();
   }
   Symbol = symbol;
+}
+
+void TQuoteRecord::Resubscribe() {
+  if (!Subscribed) Subscribe(true, handler_);
 }
 
 std::string TQuoteRecord::FieldText(int code) const {
@@ -115,6 +120,10 @@ void TQuoteRecordList::Remove(TQuoteRecord* record) {
   auto it = std::find_if(records_.begin(), records_.end(),
                          [record](const auto& r) { return r.get() == record; });
   if (it != records_.end()) records_.erase(it);
+}
+
+void TQuoteRecordList::Resubscribe() {
+  for (auto& r : records_) r->Resubscribe();
 }
 
 void TQuoteRecordList::DetachHandlers() {

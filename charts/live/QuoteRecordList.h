@@ -64,6 +64,9 @@ class TQuoteRecord {
   // The quote list's entry of another symbol on this record's row: the subscription ends, the
   // snapshot subscribes to Symbol and starts.
   void ChangeSymbol(const std::string& symbol);
+  // A record the service did not take (none was running, or the list gave up after a refusal)
+  // subscribes now, with the list's handler; nothing for a subscribed one.
+  void Resubscribe();
 
   std::string Symbol;
   std::unique_ptr<vx::quotes::IQuoteSnapshot> Snapshot;
@@ -71,6 +74,7 @@ class TQuoteRecord {
 
  private:
   void Subscribe(bool subscribe, TQuoteHandler handler);
+  TQuoteHandler handler_;  // the list's, kept for a later subscription
 };
 
 class TQuoteRecordList {
@@ -91,6 +95,9 @@ class TQuoteRecordList {
   TQuoteRecord* Get(int index) const;
   TQuoteRecord* FindBySnapshot(const vx::quotes::IQuoteSnapshot* snapshot) const;
   int Count() const { return int(records_.size()); }
+  // The quote service is back: every record not subscribed subscribes now, so a list opened
+  // (or a symbol entered) while the service was away fills as one opened with it does.
+  void Resubscribe();
 
   // Reads the list file when it exists; a missing file adds nothing. A file that cannot be read,
   // does not parse or holds no "quotes" element adds nothing either: "error in ", the quoted file

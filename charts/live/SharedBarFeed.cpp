@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
@@ -101,14 +103,30 @@ bool TSharedBarFeed::Load() {
   return true;
 }
 
+bool SameFeedRead(const TFeedRead& a, const TFeedRead& b) {
+  const TBar &x = a.Bar.Bar, &y = b.Bar.Bar;
+  return a.What == b.What && a.Text == b.Text && a.Bar.Symbol == b.Bar.Symbol &&
+         a.Bar.Interval == b.Bar.Interval && a.Bar.Key == b.Bar.Key && x.Date == y.Date &&
+         x.Open == y.Open && x.High == y.High && x.Low == y.Low && x.Close == y.Close &&
+         x.Volume == y.Volume && x.OpenInterest == y.OpenInterest;
+}
+
 void TSharedBarFeed::HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedBarRoute& route) {
+  if (const std::optional<TFeedRead> read = Read(kind, index)) Hand(*read, route);
+}
+
+std::optional<TFeedRead> TSharedBarFeed::Read(uint32_t kind, uint32_t index) {
+  auto message = [](std::string text) {
+    TFeedRead r;
+    r.What = TFeedRead::TWhat::Message;
+    r.Text = std::move(text);
+    return r;
+  };
   if (!records_) {
     if (!Load()) {
-      if (!missingReported_) {
-        missingReported_ = true;
-        ShowMessageBox(kShareBarLibraryMissing);
-      }
-      return;
+      if (missingReported_) return std::nullopt;
+      missingReported_ = true;
+      return message(kShareBarLibraryMissing);
     }
     // A library that hands out no array is kept out; the next notice tries again. Why it has
     // none (another user's shared memory, say) is told once.
@@ -118,26 +136,35 @@ void TSharedBarFeed::HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedB
       void* array = sharebar::MapSharedArray(
           SharedMemory.empty() ? sharebar::SharedMemoryName() : SharedMemory, why);
       sharebar::UnmapSharedArray(array);
-      if (!array && !faultReported_) {
-        faultReported_ = true;
-        ShowMessageBox(why);
-      }
-      return;
+      if (array || faultReported_) return std::nullopt;
+      faultReported_ = true;
+      return message(why);
     }
   }
   // Without a count no index can be checked, and no record is read.
   const int32_t count = count_ ? count_() : 0;
-  TSharedBar b;
+  TFeedRead r;
   std::string why;
-  if (!DecodeSharedBar(records_, count, kind, index, b, &why)) {
-    if (!why.empty()) {
-      route.TellRefusal("The bar feed's record " + std::to_string(index) +
-                            " holds no bar a chart can show: " + why + ". It was passed over.",
-                        !recordRefusalTold_);
-      recordRefusalTold_ = true;
-    }
+  if (DecodeSharedBar(records_, count, kind, index, r.Bar, &why)) return r;
+  if (why.empty()) return std::nullopt;
+  r.What = TFeedRead::TWhat::BadRecord;
+  r.Text = "The bar feed's record " + std::to_string(index) +
+           " holds no bar a chart can show: " + why + ". It was passed over.";
+  return r;
+}
+
+void TSharedBarFeed::Hand(const TFeedRead& read, IFeedBarRoute& route) {
+  if (read.What == TFeedRead::TWhat::Message) {
+    ShowMessageBox(read.Text);
     return;
   }
+  if (read.What == TFeedRead::TWhat::BadRecord) {
+    const bool first = !recordRefusalTold_;
+    recordRefusalTold_ = true;
+    route.TellRefusal(read.Text, first);
+    return;
+  }
+  const TSharedBar& b = read.Bar;
   // A blank key is no chart's.
   std::vector<TChartRefusal> refusals;
   const bool taken =

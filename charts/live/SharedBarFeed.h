@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,19 @@ struct TSharedBar {
   std::string Symbol, Interval, Key;
   TBar Bar;
 };
+
+// What a notice of the feed found when it came: the bar its record held, or what the trader is
+// to be told of it (a record that holds no bar a chart can show, a feed library or shared memory
+// that cannot be used). A record is read as its notice comes: the feed program may write it again
+// before the notice's turn to be handed on comes.
+struct TFeedRead {
+  enum class TWhat { Bar, BadRecord, Message };
+  TWhat What = TWhat::Bar;
+  TSharedBar Bar;    // of a Bar
+  std::string Text;  // of a BadRecord or a Message: the text told
+};
+// The same bar (or text): handed on twice in a row it changes nothing the first did not.
+bool SameFeedRead(const TFeedRead& a, const TFeedRead& b);
 
 // The message of a feed bar that the chart of its Key did not take, saying Why.
 std::string FeedBarNotAddedText(const std::string& Key, const std::string& Why);
@@ -79,8 +93,15 @@ class TSharedBarFeed {
   // The shared-memory object the library maps, looked at when it hands out no array.
   std::string SharedMemory;
 
-  // A notice of the feed: kind and the record's index.
+  // A notice of the feed: kind and the record's index, read (Read) and handed on (Hand) at once.
   void HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedBarRoute& route);
+  // Reads the record a notice names, loading the library first when it is not: what is to be
+  // handed on, none for a notice that names no record (or finds no library or record array told
+  // of before). Shows nothing: it may be called while a message box stands.
+  std::optional<TFeedRead> Read(uint32_t kind, uint32_t index);
+  // Hands a read on: its bar to the chart windows (else the alert list), its refusal or message
+  // to the trader.
+  void Hand(const TFeedRead& read, IFeedBarRoute& route);
   bool Loaded() const { return records_ != nullptr; }
 
  private:

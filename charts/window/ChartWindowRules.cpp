@@ -108,26 +108,25 @@ bool SamePeriod(TBarIntervalKind kind, double a, double b) {
                                           : !StartsNewMonth(first, second);
 }
 
-// The first bar time of sessions that run over midnight, from the chart's times of day (in
-// order, each once): the first time after the longest stretch of the day that holds none, when
-// that stretch does not hold midnight. None when it does: the sessions begin and end on one day.
-std::optional<int> OvernightSessionStart(const std::vector<int>& times) {
-  if (times.size() < 2) return std::nullopt;
-  int longest = times.front() + 1440 - times.back();  // the stretch over midnight
-  std::optional<int> start;
-  for (size_t i = 1; i < times.size(); ++i)
-    if (times[i] - times[i - 1] > longest) {
-      longest = times[i] - times[i - 1];
-      start = times[i];
-    }
-  return start;
+// The first bars of the chart's sessions, from its times of day (in order, each once): each time
+// that comes more than one step after the time before it (the day's first after the day's last,
+// over midnight). A shorter gap follows a bar of its own (a close off the interval), no pause.
+std::vector<int> SessionStarts(int step, const std::vector<int>& times) {
+  std::vector<int> starts;
+  for (size_t i = 0; i < times.size(); ++i) {
+    const long long gap = i == 0 ? times.front() + 1440LL - times.back() : times[i] - times[i - 1];
+    if (gap > step) starts.push_back(times[i]);
+  }
+  return starts;
 }
 
 // The chart's steps of a day, in order: the times of day its bars have, and every whole number of
-// Step minutes from a session's first bar. Counted from every time instead, a close off the
-// chart's interval (a 16:00 close of bars at :30) would make steps of its own all day. A session
-// within a day counts them both ways from its first bar within the day; a session over midnight
-// counts them on from its first bar, across midnight, to the same time the next day: where the
+// Step minutes from a session's first bar, on to the next session's. Counted from every time
+// instead, a close off the chart's interval (a 16:00 close of bars at :30) would make steps of its
+// own all day; counted from one session's first bar, a session after a pause that is no whole
+// number of steps would be on other steps than its own. Where no session runs over midnight, the
+// day's first session counts them back to midnight too and the last on to midnight; a session
+// over midnight counts them on across it, to the next session's first bar the next day: where the
 // day is no whole number of steps, the day's earliest bar after midnight is on other steps than
 // the session's.
 std::vector<int> DaySteps(int step, const std::vector<int>& times) {
@@ -136,12 +135,22 @@ std::vector<int> DaySteps(int step, const std::vector<int>& times) {
   std::sort(steps.begin(), steps.end());
   steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
   if (steps.empty() || step < 1) return steps;
-  std::vector<int> counted;
   // Counted wide: an interval may be as long as an int holds.
-  if (const std::optional<int> start = OvernightSessionStart(steps)) {
-    for (long long m = 0; m < 1440; m += step) counted.push_back(int((*start + m) % 1440));
+  std::vector<int> counted;
+  auto count = [&](long long anchor, long long from, long long to) {
+    long long m = anchor - (anchor - from) / step * step;
+    for (; m < to; m += step) counted.push_back(int(m % 1440));
+  };
+  const std::vector<int> starts = SessionStarts(step, steps);
+  if (starts.empty()) {
+    // Bars a step apart all round the clock: one session, counted from the day's first bar.
+    count(steps.front(), 0, 1440);
+  } else if (starts.front() == steps.front()) {
+    for (size_t i = 0; i < starts.size(); ++i)
+      count(starts[i], i == 0 ? 0 : starts[i], i + 1 < starts.size() ? starts[i + 1] : 1440);
   } else {
-    for (long long m = steps.front() % step; m < 1440; m += step) counted.push_back(int(m));
+    for (size_t i = 0; i < starts.size(); ++i)
+      count(starts[i], starts[i], i + 1 < starts.size() ? starts[i + 1] : starts.front() + 1440LL);
   }
   steps.insert(steps.end(), counted.begin(), counted.end());
   std::sort(steps.begin(), steps.end());
@@ -168,7 +177,9 @@ bool OnChartStep(double date, int step, const std::vector<int>& times) {
 
 }  // namespace
 
-TFeedAction FeedBarAction(const TFeedFacts& f) {
+namespace {
+
+TFeedAction FeedBarActionOnBars(const TFeedFacts& f) {
   using K = TBarIntervalKind;
   const std::string key = Trimmed(f.Key);
   if (f.TwoSeries || key.empty() || Upper(f.ChartName).find(key) == std::string::npos)
@@ -194,20 +205,34 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
   const bool ofDays = bar.Kind != K::Minutes;
   const double barDate = ofDays ? DayOf(f.BarDate) : f.BarDate;
   const double lastDate = ofDays ? DayOf(f.LastDate) : f.LastDate;
-  if (barDate < lastDate) {
-    // A week or month of the file's own, dated as the file dates it, may be dated by any of its
-    // days: a day of it before that date is one of its days all the same.
-    const bool datedByFile = f.FileLastDate && *f.FileLastDate == f.LastDate;
-    if (dayOfPeriod && datedByFile && SamePeriod(chart.Kind, f.LastDate, f.BarDate))
-      return TFeedAction::Fold;
+  // A week or month of the file's own is dated by whichever of its days the vendor chooses, and
+  // which of its days it holds the file does not say: every day of it goes into it, the day that
+  // dates it too and in any order, but for the days the feed put into it already.
+  if (dayOfPeriod && f.FileLastDate && SamePeriod(chart.Kind, f.LastDate, f.BarDate)) {
+    const auto fed = std::find(f.FedDays.begin(), f.FedDays.end(), barDate);
+    if (fed == f.FedDays.end()) return TFeedAction::Fold;
+    if (barDate == *std::max_element(f.FedDays.begin(), f.FedDays.end())) return newClose();
     return TFeedAction::Older;
   }
+  if (barDate < lastDate) return TFeedAction::Older;
   if (f.BarDate > f.LastDate + kFeedDaysAhead) return TFeedAction::TooLate;
   if (barDate == lastDate) return newClose();
   if (bar.Kind == K::Minutes && !OnChartStep(f.BarDate, bar.Minutes, f.DayTimes))
     return TFeedAction::OffStep;
   if (dayOfPeriod && SamePeriod(chart.Kind, f.LastDate, f.BarDate)) return TFeedAction::Fold;
   return TFeedAction::Append;
+}
+
+}  // namespace
+
+TFeedAction FeedBarAction(const TFeedFacts& f) {
+  const TFeedAction action = FeedBarActionOnBars(f);
+  // The last bar is the live source's own: the market's bar of that period as the source has it.
+  const bool sourceLast = f.SourceBars && f.RealBars <= *f.SourceBars;
+  if (sourceLast && (action == TFeedAction::SetClose || action == TFeedAction::Fold ||
+                     action == TFeedAction::Unchanged))
+    return TFeedAction::SourceHolds;
+  return action;
 }
 
 TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,
@@ -281,6 +306,7 @@ TFeedAction ActionAtFileLast(const TFeedFacts& f, const TBar& fileLast) {
   TFeedFacts file = f;
   file.LastDate = fileLast.Date;
   if (file.FileLastDate) file.FileLastDate = fileLast.Date;
+  file.FedDays.clear();
   return FeedBarAction(file);
 }
 

@@ -97,6 +97,7 @@ enum class TFeedAction {
   Fold,            // a day taken into the last bar, of its week or month; answer true
   SetClose,        // a new close of the last bar; answer true
   Unchanged,       // the close the last bar has from the last feed update; answer true
+  SourceHolds,     // a live chart's source has its own bar of the bar's period; answer true
 };
 struct TFeedFacts {
   std::string ChartName;  // compared in upper case
@@ -121,6 +122,13 @@ struct TFeedFacts {
   // of its days it chooses (the first, the last, a Friday), so while the last bar has that date
   // it names the bar's period, not the latest day the bar holds; a date the feed gave it since is.
   std::optional<double> FileLastDate{};
+  // Of a live chart: how many of its real bars, from the first, are its source's records (the
+  // rest are the feed's).
+  std::optional<int> SourceBars{};
+  // The days the feed put into the last bar since it stood as its file gives it, in the order
+  // they came (of a chart of weeks or months its file writes itself, the only days the bar is
+  // known to hold).
+  std::vector<double> FedDays{};
 };
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
@@ -133,10 +141,15 @@ inline constexpr double kFeedDaysAhead = kMostDaysAhead;
 // charts of days, weeks and months bars are compared by their day (a record's time of day aside),
 // and a week's or month's bar of the last bar's period sets that bar's close. On an intraday
 // chart a bar goes only at one of its steps: one of its times of day, or a whole number of the
-// chart's minutes from the first bar of a session (a bar between them would leave the chart a
-// chart of other minutes); a session over midnight runs on its steps across midnight. A day
+// chart's minutes from the first bar of its session (a bar between them would leave the chart a
+// chart of other minutes), each session on its own steps to the next one's first bar; a session
+// over midnight runs on its steps across midnight. A day
 // inside the last week or month of a file that writes its weeks or months itself goes into it,
-// whichever of its days the file dates it by.
+// whichever of its days the file dates it by and in whatever order the days come: a day the feed
+// put into it already is its newest state when it is the latest of them (it sets the close, as on
+// a chart of days), else older than the last bar. A live chart's bars are its source's records: a
+// bar stands after them until the source's own bar of its period comes, and never changes one of
+// theirs (SourceHolds where a chart of a file would set its close or take a day into it).
 TFeedAction FeedBarAction(const TFeedFacts& facts);
 // The facts of a chart (Chart: of no bar yet) with the feed bar of Key and Interval.
 TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,

@@ -10,6 +10,7 @@
 
 #include "core/chart/Mkterr.h"
 #include "marketdata/include/ostrel4.h"
+#include "marketdata/prices/AbsentPrices.h"
 #include "platform/fs/PathCase.h"
 
 namespace vx {
@@ -71,6 +72,8 @@ std::string ReadFailureReason(int32_t loadResult) {
       return "its reader could not be started";
     case mrFunctionUndefined:
       return "a library its reader needs is missing";
+    case kNoClosesResult:
+      return "it gives no closes, and a chart stands on its closes";
     default:
       break;
   }

@@ -357,9 +357,16 @@ void TChart::SetLastClose(float price) {
   last.High = std::max(last.High, price);
 }
 
-void TChart::FoldIntoLastBar(const TBar& day) {
+void TChart::FoldIntoLastBar(const TBar& day, bool latestDay) {
   if (GetRealBarCount() < 1) return;
-  FoldIntoPeriod(GetLastRealBar(), day);
+  TBar& period = GetLastRealBar();
+  if (latestDay) {
+    FoldIntoPeriod(period, day);
+  } else {
+    period.High = std::max(period.High, day.High);
+    period.Low = std::min(period.Low, day.Low);
+    period.Volume += day.Volume;
+  }
   BarList->UpdateExtremes();
 }
 

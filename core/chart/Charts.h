@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,9 @@ class TBarList : public TBarLoadTarget {
   }
   void AddLoadedBar(const TBar& bar) override { bars_.push_back(bar); }
   void NoteSkippedLines(const TSkippedLines& skipped) override { SkippedLines = skipped; }
+  void NoteFields(const uint8_t (&fields)[8]) override {
+    std::copy(std::begin(fields), std::end(fields), LoadedFields);
+  }
 
   // The real bars in their own order; for the live lists and for tests.
   void AddBar(const TBar& bar) { bars_.push_back(bar); }
@@ -130,6 +134,9 @@ class TBarList : public TBarLoadTarget {
   // What the last load gave: 1 when it loaded bars, 0 when the file held none, else the reader's
   // negative result code. A reload that fails leaves the bars, and all the rest, as they were.
   int32_t LoadResult = 1;
+  // The reader's field flags of the file the last load opened (date, time, open, high, low,
+  // close, volume, open interest).
+  uint8_t LoadedFields[8] = {};
   // The file's own bars the last real bar was made of when loaded: the days of a week or month
   // built of days, the last bar alone otherwise. Bars a feed adds since change the list only.
   std::vector<TBar> LoadedLastBars;
@@ -256,8 +263,9 @@ class TChart {
   void DeleteLastBar();
   void ReplaceLastBar(const TBar& bar);
   void SetLastClose(float price);
-  // A day's bar taken into the last real bar, the bar of its week or month (FoldIntoPeriod).
-  void FoldIntoLastBar(const TBar& day);
+  // A day's bar taken into the last real bar, the bar of its week or month: its high, low and
+  // volume, and when it is the latest day the bar holds its date and close (FoldIntoPeriod).
+  void FoldIntoLastBar(const TBar& day, bool latestDay = true);
 
   bool HasSwings() const { return SwingsManager != nullptr; }
   bool GetSwingAtBar(int32_t degree, int32_t barNo, int32_t& prevPivotBarNo,

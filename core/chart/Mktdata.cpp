@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/chart/AbsentPrices.h"
 #include "core/chart/Bars.h"
 #include "core/chart/MktLibrary.h"
 #include "marketdata/include/ostrel4.h"
+#include "marketdata/prices/AbsentPrices.h"
 
 namespace vx {
 
@@ -149,14 +149,13 @@ namespace {
 // Reads the bars of the file the library holds open into the list (or only counts them): records
 // numbered from 1, those from `first` on, `limit` at most; by date from the first record whose
 // minute-rounded date-time is on or after the start date. The count of bars taken.
-int32_t ReadOpenedBars(TBarLoadTarget* barList, const TMktInfoRec& info, bool times100,
+int32_t ReadOpenedBars(TBarLoadTarget* barList, const TGivenPrices& given, bool times100,
                        int32_t barCount, int32_t limit, bool byDate, double startDate,
                        int32_t& first, int32_t& lastRead, bool& firstFound) {
   int32_t accepted = 0;
   firstFound = !byDate;
   auto price = [times100](float v) { return times100 ? static_cast<float>(v * 100.0) : v; };
   const auto readBar = MktLibrary().ReadBar;
-  const TGivenPrices given = GivenPricesOf(info.Fields);
   for (int32_t number = 1; number <= barCount && accepted < limit; ++number) {
     TMktBarRec rec{};
     if (readBar(&rec) == 0) break;
@@ -173,11 +172,11 @@ int32_t ReadOpenedBars(TBarLoadTarget* barList, const TMktInfoRec& info, bool ti
     }
     ++accepted;
     bar.SetNumberAndRoundTime(accepted);
+    FillAbsentPrices(rec, given);
     bar.Open = price(rec.Open);
     bar.High = price(rec.High);
     bar.Low = price(rec.Low);
     bar.Close = price(rec.Close);
-    FillAbsentPrices(bar, given);
     bar.Volume = rec.Volume;
     bar.OpenInterest = rec.OpenInterest;
     if (barList) barList->AddLoadedBar(bar);
@@ -224,6 +223,8 @@ int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
                            TBarLoadMode loadMode, double startDate, int32_t maxBars) {
   TMktInfoRec info{};
   PrefillMarketInfoFromBarList(barList, info);
+  uint8_t before[8];
+  std::memcpy(before, info.Fields, sizeof before);
   if (!MktLibrary().FileOpenPart)
     return ReadMarketDataBars(&barList, folder, fileName, dataType, info, loadMode, startDate,
                               maxBars);
@@ -246,13 +247,16 @@ int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
     return opened;
   }
   LibraryFileGuard closeAtEnd;
+  barList.NoteFields(info.Fields);
+  const TGivenPrices given = GivenPricesOf(info.Fields, before);
+  if (!given.Close) return kNoClosesResult;
   NoteSkipped(barList);
   // An empty part leaves the list as empty as a read that found no bar.
   const bool times100 = PrepareList(barList, info, std::min(opened, maxBars));
   if (opened == 0) return 0;
   int32_t first = 1, lastRead = 0;
   bool firstFound = false;
-  return ReadOpenedBars(&barList, info, times100, opened, maxBars, byDate, startDate, first,
+  return ReadOpenedBars(&barList, given, times100, opened, maxBars, byDate, startDate, first,
                         lastRead, firstFound);
 }
 
@@ -269,11 +273,16 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
   if (OpenTextDataFile(dataType, folder, fileName, hold.handle, &failure) && hold.handle < 0)
     return failure;
 
+  uint8_t before[8];
+  std::memcpy(before, info.Fields, sizeof before);
   const int32_t opened = OpenMarketFile(dataType, folder, fileName, info);
   if (opened == 0 && barList) NoteSkipped(*barList);  // a file of nothing but such lines
-  if (opened <= 0) {
+  if (opened >= 0 && barList) barList->NoteFields(info.Fields);
+  const TGivenPrices given = GivenPricesOf(info.Fields, before);
+  const bool noCloses = opened >= 0 && !given.Close;
+  if (opened <= 0 || noCloses) {
     MktLibrary().FileClose();  // a reader left behind by a failed open would hold its file
-    return opened;
+    return noCloses ? kNoClosesResult : opened;
   }
   LibraryFileGuard closeAtEnd;
 
@@ -285,7 +294,7 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
   int32_t first = loadMode == lmLastBars ? barCount - limit + 1 : 1;
   int32_t lastRead = 0;
   bool firstFound = false;
-  const int32_t accepted = ReadOpenedBars(barList, info, times100, barCount, limit, byDate,
+  const int32_t accepted = ReadOpenedBars(barList, given, times100, barCount, limit, byDate,
                                           startDate, first, lastRead, firstFound);
   if (!barList) {
     maxBars = firstFound ? barCount - lastRead + 1 : 0;

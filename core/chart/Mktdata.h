@@ -43,6 +43,8 @@ class TBarLoadTarget {
   virtual void AddLoadedBar(const TBar& bar) = 0;
   // The lines of the file the load left out, with why (called once a load, none included).
   virtual void NoteSkippedLines(const TSkippedLines& /*skipped*/) {}
+  // The reader's eight field flags of the file (called once a load that opened it).
+  virtual void NoteFields(const uint8_t (& /*fields*/)[8]) {}
 };
 
 // Clears Info, then sets its tick-bar inputs (bar count and the flag bytes 0, 1, 2 and 4), so an
@@ -51,7 +53,9 @@ void PrefillMarketInfo(bool isDay, bool isEvening, bool isBarsPerDay, int32_t ba
                        uint8_t extendPct, TMktInfoRec& info);
 void PrefillMarketInfoFromBarList(const TBarLoadTarget& barList, TMktInfoRec& info);
 
-// Loads bars into the list: the number of bars loaded, 0 when none, or a negative result code.
+// Loads bars into the list: the number of bars loaded, 0 when none, or a negative result code
+// (kNoClosesResult for a file that gives no closes: its bars are not read). Prices the file does
+// not give are taken from those it gives (FillAbsentPrices).
 // Only the part of the file the mode takes is read (the library's part open): the bars are
 // those ReadMarketDataBars gives; the periodicity and price format the library derives from the
 // data are those of the part.

@@ -6,6 +6,12 @@
 namespace vx {
 
 class TChartLive : public TChart {
+ public:
+  // How many of the real bars, from the first, are the live source's own records. The source's
+  // records are the chart's bars: bars of another feed stand after them, and give way to the
+  // source's own bar of their period when it comes.
+  virtual int32_t SourceBarCount() const = 0;
+
  protected:
   TChartLive() = default;
 };

@@ -6,13 +6,14 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/text/ComUtils.h"
-#include "core/services/MessagePrompt.h"
-#include "platform/quotes/QuoteService.h"
-#include "platform/datetime/VxDateTime.h"
-#include "core/settings/Vxdb.h"
-#include "core/dates/MktHours.h"
+#include "marketdata/prices/AbsentPrices.h"
 #include "core/dates/HolidayList.h"
+#include "core/dates/MktHours.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/Vxdb.h"
+#include "core/text/ComUtils.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/QuoteService.h"
 
 namespace vx {
 
@@ -133,7 +134,7 @@ bool TCRS::ReadBar(int32_t record, float& open, float& high, float& low, float& 
                    float& volume, float& openInterest, double& dateTime) {
   if (!RecordSet) return false;
   TRecordSetLock lock(*RecordSet);
-  const int type = RecordSet->FieldPriceType(OpenField);
+  const int type = RecordSet->FieldPriceType(PriceField());
   const double factor = type == 15 ? 100.0 : type == 16 ? 10000.0 : 1.0;
   double o = -1, h = -1, l = -1, c = -1, v = -1, oi = 0, x;
   if (OpenField != -1 && RecordSet->FieldValue(record, OpenField, x)) o = x;
@@ -150,17 +151,25 @@ bool TCRS::ReadBar(int32_t record, float& open, float& high, float& low, float& 
     const auto time = vx::TryEncodeTime(t.Hour, t.Minute, t.Second, 0);
     if (day && time) dateTime = *day + *time;
   }
-  if (dateTime < 0 || o < 0) return false;
+  // A series of closes alone (without open, high and low fields, or none of them read) stands at
+  // its closes, as a data file of closes does; without a close the open is the least a bar needs.
+  if (dateTime < 0 || (o < 0 && c < 0)) return false;
   if (factor != 1.0) {
     o *= factor;
     h *= factor;
     l *= factor;
     c *= factor;
   }
-  open = float(o);
-  high = float(h);
-  low = float(l);
-  close = float(c);
+  TMktBarRec bar{};
+  bar.Open = float(o);
+  bar.High = float(h);
+  bar.Low = float(l);
+  bar.Close = float(c);
+  if (c >= 0) FillAbsentPrices(bar, {o >= 0, h >= 0, l >= 0, true});
+  open = bar.Open;
+  high = bar.High;
+  low = bar.Low;
+  close = bar.Close;
   volume = float(v);
   openInterest = float(oi);
   return true;
@@ -168,6 +177,7 @@ bool TCRS::ReadBar(int32_t record, float& open, float& high, float& low, float& 
 
 void TCRS::LoadAllBars() {
   BarList->ClearBars();
+  BarList->ServerBars = 0;
   if (!RecordSet) return;
   TRecordSetLock lock(*RecordSet);
   int first, last;
@@ -184,6 +194,7 @@ void TCRS::LoadAllBars() {
     bar.Number = ++number;
     BarList->AddBar(bar);
   }
+  BarList->ServerBars = number;
 }
 
 void TCRS::UpdateBars(int32_t firstRecord, int32_t lastRecord, int32_t firstBar) {
@@ -192,7 +203,9 @@ void TCRS::UpdateBars(int32_t firstRecord, int32_t lastRecord, int32_t firstBar)
   for (int32_t record = firstRecord, n = firstBar; record <= lastRecord; ++record, ++n) {
     float o, h, l, c, v, oi;
     double date;
-    if (n < 1 || n > BarList->RealCount || !ReadBar(record, o, h, l, c, v, oi, date)) continue;
+    if (n < 1 || n > BarList->ServerBars || n > BarList->RealCount ||
+        !ReadBar(record, o, h, l, c, v, oi, date))
+      continue;
     TBar& bar = BarList->GetBar(n);
     bar.Open = o;
     bar.High = h;
@@ -208,7 +221,9 @@ void TCRS::UpdateLastBars(int32_t count) {
   TRecordSetLock lock(*RecordSet);
   int first, last;
   RecordSet->RecordRange(first, last);
-  UpdateBars(last - count + 1, last, BarList->RealCount - count + 1);
+  // The newest records are the server's last bars, wherever the chart's last bar is: bars of
+  // the bar feed may stand after them, each until the server's own bar of its period comes.
+  UpdateBars(last - count + 1, last, BarList->ServerBars - count + 1);
 }
 
 void TCRS::RequestBars(int32_t count) {
@@ -216,7 +231,7 @@ void TCRS::RequestBars(int32_t count) {
 }
 
 int32_t TCRS::GetPriceFormat() {
-  return QuotePriceTypeToFormat(RecordSet ? RecordSet->FieldPriceType(OpenField) : 0);
+  return QuotePriceTypeToFormat(RecordSet ? RecordSet->FieldPriceType(PriceField()) : 0);
 }
 
 std::string TCRS::GetExchange() {

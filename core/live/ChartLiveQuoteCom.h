@@ -56,7 +56,11 @@ class TCRS {
   TCRS& operator=(const TCRS&) = delete;
 
   bool IsOpen() const { return RecordSet != nullptr; }
-  // False for a record that is skipped (no date or no open).
+  // The field whose price type is the series' own: the open, else (a series of closes) the close.
+  int32_t PriceField() const { return OpenField != -1 ? OpenField : CloseField; }
+  // False for a record that is skipped (no date, or neither an open nor a close). A price the
+  // record does not give is taken from those it gives, as a data file's bars are: a record of a
+  // close alone is a bar at its close.
   bool ReadBar(int32_t record, float& open, float& high, float& low, float& close, float& volume,
                float& openInterest, double& dateTime);
   void LoadAllBars();
@@ -101,6 +105,9 @@ class TBarListLiveQuoteCom : public TBarListLive {
   void RequestMoreBars(int32_t count);
 
   std::unique_ptr<TCRS> RecordSet;
+  // How many of the real bars, from the first, the last load read from the records; the bars
+  // after them came from elsewhere (the bar feed).
+  int32_t ServerBars = 0;
   std::string Interval, Symbol, Exchange;
   bool AllSessions = false;
   int32_t Session = 1;
@@ -126,6 +133,7 @@ class TChartLiveQuoteCom : public TChartLive {
   std::string GetIntervalText() const override { return Interval; }
   bool GetAllSessions() const override { return AllSessions; }
   void ExtendBars(int32_t count) override;
+  int32_t SourceBarCount() const override { return LiveBars()->ServerBars; }
   TBarListLiveQuoteCom* LiveBars() const {
     return static_cast<TBarListLiveQuoteCom*>(BarList.get());
   }

@@ -11,6 +11,8 @@
 
 #include "core/chart/Bars.h"
 
+class QWidget;
+
 namespace vx {
 
 namespace quotes {
@@ -52,6 +54,10 @@ class IAlertList {
   virtual void Resubscribe() {}
   // The alert window's view of the list; nullptr for a list without alerts of its own.
   virtual IAlertWindowModel* WindowModel() { return nullptr; }
+  // Window is one of the list's alert set-up dialogs (making or editing an alert, or a fired
+  // alert's pop-up): the chart in front goes on updating under it, so the trader sets an alert
+  // on the bars as they come and the alerts go on being tested meanwhile.
+  virtual bool IsSetupDialog(const QWidget* /*window*/) const { return false; }
 };
 
 // One alert as the alert window shows it.

@@ -152,7 +152,7 @@ std::string GetHomeFolder() {
 }
 
 void ForceFolder(const std::string& Path) {
-  if (!Path.empty()) ::mkdir(Path.c_str(), 0755);
+  if (!Path.empty()) ::mkdir(Path.c_str(), 0777);
 }
 
 }  // namespace vx

@@ -127,9 +127,9 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
   std::vector<std::string> made;
   auto folder = [&](const std::string& Rel) {
     std::string p = vx::ResolvePathCase(root, Rel);
-    if (!Exists(p) && ::mkdir(p.c_str(), 0755) == 0) made.push_back(p);
+    if (!Exists(p) && ::mkdir(p.c_str(), 0777) == 0) made.push_back(p);
   };
-  if (!root.empty()) ::mkdir(root.c_str(), 0755);
+  if (!root.empty()) ::mkdir(root.c_str(), 0777);
   // What saves killed half-way left in the root goes before anything is written.
   if (!root.empty()) vx::RemoveStaleSaveTemporariesUnder(root);
   for (const char* f : {"bin", "bin/SOUNDS", "db", "data", "sets", "VXSets", "templates", "Groups",
@@ -139,7 +139,7 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
   for (const char* f : {"VX.INI", "VxDesk.Ini", "Holidays.Vx"}) {
     // Created only when missing, in one step, so a file another program makes meanwhile stays.
     std::string p = vx::ResolvePathCase(root, f);
-    if (vx::FileDescriptor(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)))
+    if (vx::FileDescriptor(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)))
       made.push_back(p);
   }
   // The sounds an alert can play.

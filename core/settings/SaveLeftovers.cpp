@@ -1,10 +1,14 @@
 #include "core/settings/SaveLeftovers.h"
 
+#include <unistd.h>
+
 #include <vector>
 
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "platform/fs/StaleSaves.h"
+#include "platform/fs/UserAccess.h"
+#include "platform/fs/WholeRead.h"
 #include "platform/ini/IniFile.h"
 
 namespace vx {
@@ -15,7 +19,10 @@ std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
 // What became of a file a save left cut short while it wrote it in place, and of its copies.
 std::string CutWriteText(const TCutWrite& C) {
   using TOutcome = TCutWrite::TOutcome;
-  std::string text = "A save of " + Quoted(C.Target) +
+  // Another user's save is named as theirs.
+  const std::string by =
+      C.Saver.empty() || C.Saver == UserName(::geteuid()) ? "" : " by " + C.Saver;
+  std::string text = "A save of " + Quoted(C.Target) + by +
                      " was cut off while it wrote the file in place (the program ended during "
                      "it). ";
   // The whole copies that stay, and where.
@@ -38,7 +45,8 @@ std::string CutWriteText(const TCutWrite& C) {
       return text + "The file has been changed or replaced since, so it is left as it stands" +
              (kept.empty() ? "; no whole copy of it was left." : "; " + kept + ".");
     case TOutcome::NotPutBack:
-      return text + "It could not be put back (" + C.Reason + ")" +
+      return text + "It could not be put back (" + C.Reason +
+             "), and is neither read nor written over until it is" +
              (kept.empty() ? "." : "; " + kept + ".");
     case TOutcome::Whole:
     case TOutcome::Busy:
@@ -52,14 +60,20 @@ std::string CutWriteText(const TCutWrite& C) {
 std::string ClearSaveLeftovers() {
   const std::string root = GetRootFolder();
   if (root.empty()) return {};
+  // The groups first, through their links: the root's own walk passes the folders they reached.
+  // The root before its settings are read: VX.INI names the workspace opened at start.
+  TSaveLeftovers found = SweepSaveLeftovers(
+      {{RootPath("Groups"), kSaveSweepDepth, true}, {root, kSaveSweepDepth, false}});
   const std::string workspace =
       ResolvedPath(IniFile(GetVXIniPath()).ReadString("Open", "DefaultWorkspace", ""));
-  const size_t slash = workspace.rfind('/');
-  // The groups first, through their links: the root's own walk passes the folders they reached.
-  std::vector<TSweptFolder> folders{{RootPath("Groups"), kSaveSweepDepth, true},
-                                    {root, kSaveSweepDepth, false}};
-  if (slash != std::string::npos) folders.push_back({workspace.substr(0, slash + 1), 0, false});
-  const TSaveLeftovers found = SweepSaveLeftovers(folders);
+  if (const size_t slash = workspace.rfind('/'); slash != std::string::npos) {
+    TSaveLeftovers there = SweepSaveLeftovers({{workspace.substr(0, slash + 1), 0, false}});
+    for (TCutWrite& cut : there.PutBack) found.PutBack.push_back(std::move(cut));
+    for (TKeptLeftover& kept : there.Kept) found.Kept.push_back(std::move(kept));
+  }
+  // What reads put back before (the program's settings are read as it starts) is said here too.
+  std::vector<TCutWrite> read = TakeReadPutBacks();
+  found.PutBack.insert(found.PutBack.begin(), read.begin(), read.end());
   // A restore killed halfway leaves a file for each entry: the message stays readable.
   constexpr size_t kNamed = 10;
   std::string text;

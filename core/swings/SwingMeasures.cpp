@@ -25,7 +25,17 @@ std::unique_ptr<TPivotInfoList> TSwingMeasures::CreatePivotInfoList(int32_t kind
       first = m_.Pivots().NearestPivotIndex(m_.PrimaryDegree, ref.Bar);
       m_.GetPivot(m_.ReferenceDegree, refLast, ref);
       last = m_.Pivots().NearestPivotIndex(m_.PrimaryDegree, ref.Bar);
-      if (last == m_.GetLastPivotIndex(m_.PrimaryDegree)) --last;
+      // The nearest is the first of the primary pivots on the last reference pivot's bar (the
+      // days of a week on a chart of weeks): the others stand there too.
+      const int32_t lastIndex = m_.GetLastPivotIndex(m_.PrimaryDegree);
+      const auto onBar = [&](int32_t index) {
+        TPivotRef p;
+        m_.GetPivot(m_.PrimaryDegree, index, p);
+        return p.BarNo == ref.BarNo;
+      };
+      if (last > 0)
+        while (last < lastIndex && onBar(last) && onBar(last + 1)) ++last;
+      if (last == lastIndex) --last;
     }
   } else {
     m_.Drawing().GetVisiblePivotRange(m_.PrimaryDegree, true, first, last);

@@ -65,12 +65,19 @@ void TSwingsDrawer::GetVisiblePivotRange(int32_t degree, bool excludeLast, int32
     last = 0;
     return;
   }
-  TPivotRef ref;
-  m_.GetPivot(degree, first, ref);
-  if (ref.BarNo < firstBar) ++first;
-  m_.GetPivot(degree, last, ref);
-  if (ref.BarNo > lastBar) --last;
-  if (excludeLast && last == m_.GetLastPivotIndex(degree)) --last;
+  // Several pivots may stand on one bar (the days of a week, on a chart of weeks): they share
+  // its date, and the nearest is the first of them. The range takes every pivot of its first
+  // and last bars, none of the bars around them.
+  const int32_t lastIndex = m_.GetLastPivotIndex(degree);
+  const auto barOf = [&](int32_t index) {
+    TPivotRef ref;
+    m_.GetPivot(degree, index, ref);
+    return ref.BarNo;
+  };
+  while (first <= lastIndex && barOf(first) < firstBar) ++first;
+  while (last < lastIndex && barOf(last + 1) <= lastBar) ++last;
+  while (last >= first && barOf(last) > lastBar) --last;
+  if (excludeLast && last == lastIndex) --last;
 }
 
 void TSwingsDrawer::GetFirstVisibleReferencePivot(TPivotRef& ref) {

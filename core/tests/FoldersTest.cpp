@@ -1,9 +1,10 @@
 #include "core/settings/Folders.h"
 #include "core/settings/ProgramSettings.h"
 
-#include "platform/testsupport/Restore.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
+#include "platform/testsupport/OtherUsers.h"
+#include "platform/testsupport/Restore.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -141,6 +142,25 @@ TEST_F(Globals, ProgramSettingsReadEachKeyOfItsSection) {
   EXPECT_EQ(s.SnapWeight, 12);
   EXPECT_FALSE(s.ShowIndicatorValues);
   EXPECT_FALSE(s.ShowChartIndicatorValues);
+}
+
+// New files and folders of a root laid out take what the umask gives: under 002 the group may
+// write them.
+TEST_F(Folders, ARootLaidOutTakesWhatTheUmaskGives) {
+  for (const mode_t mask : {mode_t(002), mode_t(022), mode_t(077)}) {
+    SCOPED_TRACE(mask);
+    const TScopedUmask umask(mask);
+    TestRoot root;
+    struct stat st;
+    for (const char* file : {"VX.INI", "VxDesk.Ini", "Holidays.Vx"}) {
+      ASSERT_EQ(::stat(root.File(file).c_str(), &st), 0) << file;
+      EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << file;
+    }
+    for (const char* folder : {"db", "Groups", "Export"}) {
+      ASSERT_EQ(::stat(root.File(folder).c_str(), &st), 0) << folder;
+      EXPECT_EQ(st.st_mode & 0777, 0777 & ~mask) << folder;
+    }
+  }
 }
 
 }  // namespace

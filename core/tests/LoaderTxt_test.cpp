@@ -10,6 +10,7 @@
 #include "core/dates/DateParts.h"
 #include "core/tests/LoaderFixtures.h"
 #include "core/chart/Mktdata.h"
+#include "marketdata/prices/AbsentPrices.h"
 #include "platform/testsupport/Restore.h"
 
 namespace vx {
@@ -287,6 +288,43 @@ TEST_F(LoaderTxtTest, PricesAFileLeavesOutComeFromThoseItGives) {
     ASSERT_EQ(ReadMarketDataBars(&list, files.Path(), "P", "TXT", info, lmFirstBars, 0, maxBars),
               2);
     check("the whole file");
+  }
+}
+
+// A descriptor without a close column: the file is refused, however it is read, whatever
+// other prices its lines hold; no bar of it stands on a close of 0.
+TEST_F(LoaderTxtTest, AFileWithoutClosesIsRefused) {
+  const struct {
+    const char* name;
+    std::string columns;
+    const char* lines;
+  } cases[] = {
+      {"highs and lows", KeyLine("hi", "2") + KeyLine("lo", "3"),
+       "20200416,2806.51,2761.54\n20200417,2879.22,2830.88\n"},
+      {"highs alone", KeyLine("hi", "2"), "20200416,2806.51\n20200417,2879.22\n"},
+      {"opens, highs, lows and volumes",
+       KeyLine("op", "2") + KeyLine("hi", "3") + KeyLine("lo", "4") + KeyLine("vol", "5"),
+       "20200416,2799,2806.51,2761.54,5000\n20200417,2842,2879.22,2830.88,6000\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir files;
+    files.Write("P.inf", KeyLine("delimit", ",") + KeyLine("dt", "1") + c.columns +
+                             KeyLine("dtformat", "CCYYMMDD") + KeyLine("ext", "txt"));
+    files.Write("P.txt", c.lines);
+    for (const TBarLoadMode mode : {lmFirstBars, lmLastBars, lmFromDate}) {
+      VectorBarList refused;
+      EXPECT_EQ(LoadMarketDataBars(refused, files.Path(), "P", "TXT", mode, 43937, 10),
+                kNoClosesResult)
+          << mode;
+      EXPECT_TRUE(refused.bars.empty()) << mode;
+      TMktInfoRec info{};
+      int32_t maxBars = 10;
+      EXPECT_EQ(ReadMarketDataBars(&refused, files.Path(), "P", "TXT", info, mode, 43937, maxBars),
+                kNoClosesResult)
+          << mode;
+      EXPECT_TRUE(refused.bars.empty()) << mode;
+    }
   }
 }
 

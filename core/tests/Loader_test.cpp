@@ -9,6 +9,7 @@
 #include "core/tests/LoaderFixtures.h"
 #include "core/chart/Mkterr.h"
 #include "core/chart/Mktdata.h"
+#include "marketdata/prices/AbsentPrices.h"
 #include "platform/testsupport/Restore.h"
 
 namespace vx {
@@ -165,8 +166,8 @@ TEST_F(LoaderTest, PricesInHundredthsAndTickData) {
 }
 
 // Whatever the reader, the prices it says a file does not carry are taken from the close: a
-// vendor's records of closes alone stand at their closes. A reader that says no close is there
-// (records of volumes alone, or flags it never set) has its prices taken as it gives them.
+// vendor's records of closes alone stand at their closes. A reader that flags nothing has its
+// prices taken as it gives them.
 TEST_F(LoaderTest, PricesAReaderSaysAreAbsentComeFromTheClose) {
   struct Case {
     const char* name;
@@ -180,8 +181,6 @@ TEST_F(LoaderTest, PricesAReaderSaysAreAbsentComeFromTheClose) {
        {2874.56f, 2874.56f, 2874.56f, 2874.56f}},
       {"a close below zero", {1, 1, 0, 0, 0, 1, 1, 0}, {0, 0, 0, -5}, {-5, -5, -5, -5}},
       {"no opens", {1, 0, 0, 1, 1, 1, 1, 1}, {0, 11, 9, 10}, {10, 11, 9, 10}},
-      {"volumes alone", {1, 0, 0, 0, 0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-      {"no closes", {1, 0, 1, 1, 1, 0, 0, 0}, {9, 11, 8, 0}, {9, 11, 8, 0}},
       {"no flags", {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 10}, {0, 0, 0, 10}},
       {"every price", {1, 0, 1, 1, 1, 1, 1, 1}, {9, 11, 8, 10}, {9, 11, 8, 10}},
   };
@@ -198,6 +197,30 @@ TEST_F(LoaderTest, PricesAReaderSaysAreAbsentComeFromTheClose) {
     EXPECT_EQ(b.Low, c.loaded[2]);
     EXPECT_EQ(b.Close, c.loaded[3]);
     EXPECT_EQ(b.Volume, 1000.0f);  // not a price
+  }
+}
+
+// A reader that flags a file's fields and no close among them: no bar is taken, whatever other
+// prices it gives, in every mode, and the file is closed.
+TEST_F(LoaderTest, AFileAReaderSaysHasNoClosesIsRefused) {
+  const struct {
+    const char* name;
+    uint8_t fields[8];  // date, time, open, high, low, close, volume, open interest
+  } cases[] = {
+      {"highs and lows", {1, 0, 0, 1, 1, 0, 0, 0}}, {"highs alone", {1, 0, 0, 1, 0, 0, 0, 0}},
+      {"opens, highs and lows", {1, 1, 1, 1, 1, 0, 1, 1}}, {"volumes alone", {1, 0, 0, 0, 0, 0, 1, 0}},
+      {"dates alone", {1, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const TBarLoadMode mode : {lmFirstBars, lmLastBars, lmFromDate}) {
+      Script(3);
+      std::memcpy(Fake().reported.Fields, c.fields, sizeof c.fields);
+      EXPECT_EQ(Load(mode, 10, kDay1), kNoClosesResult) << mode;
+      EXPECT_TRUE(list.bars.empty()) << mode;
+      EXPECT_EQ(Fake().reads, 0) << mode;
+      EXPECT_EQ(Fake().closes, 1) << mode;
+    }
   }
 }
 

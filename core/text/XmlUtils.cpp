@@ -4,6 +4,7 @@
 #include "core/text/FileValues.h"
 #include "core/text/XmlRead.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/WholeRead.h"
 #include "platform/ini/IniFile.h"
 
 #include <algorithm>
@@ -156,7 +157,14 @@ unsigned XmlParseOptions() {
 }
 
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path) {
-  return static_cast<bool>(Doc.load_file(Path.c_str(), XmlParseOptions()));
+  // Read as every file is (never half written by another program's save), then parsed.
+  std::string text;
+  try {
+    text = ReadWholeFile(Path);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return static_cast<bool>(Doc.load_buffer(text.data(), text.size(), XmlParseOptions()));
 }
 
 bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text) {
@@ -173,6 +181,9 @@ bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& 
     text = ReadWholeFile(Path);
   } catch (const std::system_error& e) {
     Why = e.code().message();
+    return false;
+  } catch (const TCutFileError& e) {
+    Why = e.Reason();
     return false;
   }
   const pugi::xml_parse_result r = Doc.load_buffer(text.data(), text.size(), XmlParseOptions());

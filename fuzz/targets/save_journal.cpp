@@ -1,8 +1,10 @@
 // The journal of a write in place as the start reads it. A text it takes reads back to the same
-// bytes. Then, beside a file cut short with the copy of it as it was and the save's new file,
-// the input is the journal (a journal it takes names the file as it stands) and the start's sweep
-// settles it: nothing outside the folder changes, a copy whole by the journal's sums is never
-// removed before its bytes are in the file, and a second sweep has nothing more to say.
+// bytes (but for what follows a journal that does not say its copy is whole, and a journal of
+// the first layout). Then, beside a file
+// cut short with the copy of it as it was and the save's new file, the input is the journal (a
+// journal it takes names the file as it stands) and the start's sweep settles it: nothing outside
+// the folder changes, a copy whole by the journal's sums is never removed before its bytes are in
+// the file, and a second sweep has nothing more to say.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -29,7 +31,12 @@ std::string Read(const std::string& Path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::optional<vx::TInPlaceJournal> journal = vx::ReadJournalText(input);
-  if (journal && vx::JournalText(*journal) != input) std::abort();
+  // What it adds once the copy is whole counts only as written (a journal of the first layout
+  // is read into today's, which spells it otherwise).
+  const bool firstLayout = input.starts_with(std::string_view("vx in-place write 1\0", 20));
+  if (journal && !firstLayout && (journal->CopyWhole ? vx::JournalText(*journal) != input
+                                     : !input.starts_with(vx::JournalText(*journal))))
+    std::abort();
 
   vx::vxfuzz::RunFolder run;
   const std::string outside = run.Write("outside.cds", "outside");

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "marketdata/leftout/SkippedLines.h"
 #include "marketdata/include/ostrel4.h"
+#include "marketdata/prices/AbsentPrices.h"
 
 namespace vx {
 
@@ -37,6 +39,8 @@ int DumpMarketFile(const char* type, const char* dir, const char* name, const ch
     info.Fields[mtiIsBarsPerDay] = uint8_t(perDay);
     info.Fields[mtiExtendPct] = uint8_t(extend);
   }
+  uint8_t before[8];
+  std::memcpy(before, info.Fields, sizeof before);
   const int32_t count = MktFileOpen(type, dir, name, &info);
   std::fprintf(out, "result %d\n", count);
   if (count >= 0) {
@@ -47,16 +51,26 @@ int DumpMarketFile(const char* type, const char* dir, const char* name, const ch
     std::fprintf(out, "\n");
     PrintPeriodicity(out, info.Periodicity);
     std::fprintf(out, "highest %g\n", double(info.HighestPrice));
+    const std::string path = std::string(dir) + "/" + name;
+    // The bars as a chart takes them: a file without closes is none, and the prices a file does
+    // not give are taken from those it gives.
+    const TGivenPrices given = GivenPricesOf(info.Fields, before);
+    if (!given.Close) {
+      std::fprintf(err, "%s\n", NoClosesText(path, info.Fields).c_str());
+      MktFileClose();
+      return 1;
+    }
     // In the words a chart window uses for the same lines.
-    if (const std::string told =
-            SkippedLinesText(std::string(dir) + "/" + name, AskSkippedLines(MktFileLeftOut));
+    if (const std::string told = SkippedLinesText(path, AskSkippedLines(MktFileLeftOut));
         !told.empty())
       std::fprintf(err, "%s\n", told.c_str());
     TMktBarRec bar{};
-    for (int32_t i = 0; i < count && MktReadBar(&bar); ++i)
+    for (int32_t i = 0; i < count && MktReadBar(&bar); ++i) {
+      FillAbsentPrices(bar, given);
       std::fprintf(out, "%.6f %g %g %g %g %g %g\n", bar.DateTime, double(bar.Open),
                    double(bar.High), double(bar.Low), double(bar.Close), double(bar.Volume),
                    double(bar.OpenInterest));
+    }
   }
   MktFileClose();
   return count < 0 ? 1 : 0;

@@ -12,7 +12,10 @@ namespace vx {
 // or bar minutes, day session, evening session, bars-per-day flag, extend %). Lines of the file
 // that were no bars are told on err with why: "1 line of DIR/NAME could not be read and was left
 // out (line 12).", "2 lines of DIR/NAME were out of date order and were left out (lines 7 and
-// 9)." and the like, as a chart and the scanner tell them. 0 when it opened.
+// 9)." and the like, as a chart and the scanner tell them. The bars are printed as a chart takes
+// them: the prices a file does not give taken from those it gives (FillAbsentPrices); a file that
+// gives no closes prints no bar, and why on err (NoClosesText), as a chart refuses it. 0 when it
+// opened and its bars were printed.
 int DumpMarketFile(const char* type, const char* dir, const char* name, const char* tickInputs,
                    std::FILE* out = stdout, std::FILE* err = stderr);
 

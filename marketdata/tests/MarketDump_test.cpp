@@ -2,6 +2,7 @@
 // bars on its error stream, in the words a chart window uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,12 +16,15 @@ namespace vx {
 
 namespace {
 
+constexpr const char* kEveryColumn = "op = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\nvol = 6\r\n";
+
 // What mktdump prints of ES.txt holding Text (comma-separated, a heading line, MM/DD/CCYY
-// dates): its output and its error stream.
-std::pair<std::string, std::string> DumpEsText(TempDir& tmp, const std::string& text) {
-  tmp.Write("ES.inf",
-            "delimit = ,\r\nskip = 1\r\ndt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\n"
-            "vol = 6\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n");
+// dates, the price columns given): its output and its error stream.
+std::pair<std::string, std::string> DumpEsText(TempDir& tmp, const std::string& text,
+                                               const std::string& columns = kEveryColumn,
+                                               int status = 0) {
+  tmp.Write("ES.inf", "delimit = ,\r\nskip = 1\r\ndt = 1\r\n" + columns +
+                          "dtformat = MM_DD_CCYY\r\next = txt\r\n");
   tmp.Write("ES.txt", text);
   char *outText = nullptr, *errText = nullptr;
   size_t outSize = 0, errSize = 0;
@@ -28,7 +32,7 @@ std::pair<std::string, std::string> DumpEsText(TempDir& tmp, const std::string& 
   std::FILE* err = open_memstream(&errText, &errSize);
   EXPECT_TRUE(out && err);
   if (!out || !err) return {};
-  EXPECT_EQ(DumpMarketFile("TXT", tmp.Path().c_str(), "ES", nullptr, out, err), 0);
+  EXPECT_EQ(DumpMarketFile("TXT", tmp.Path().c_str(), "ES", nullptr, out, err), status);
   std::fclose(out);
   std::fclose(err);
   std::pair<std::string, std::string> dumped{std::string(outText, outSize),
@@ -110,6 +114,39 @@ TEST(MarketDump, LinesLeftOutAreToldWithTheirReasons) {
           << close << "\n"
           << printed;
     EXPECT_EQ(told, c.Lines + tmp.Path() + "/ES" + c.Told);
+  }
+}
+
+// The bars are printed as a chart takes them: a price the file does not give is taken from
+// those it gives, never printed as 0; a file without closes prints no bar, and why, as a chart
+// refuses it.
+TEST(MarketDump, PricesAFileDoesNotGiveAreNeverZero) {
+  const std::string lines = "Date,x,y\n04/16/2020,2806.51,2761.54\n04/17/2020,2879.22,2830.88\n";
+  struct Case {
+    const char* Name;
+    std::string Columns;
+    std::vector<std::string> Bars;  // open high low close, as printed
+    std::string Told;               // on the error stream, after the file's path
+  } cases[] = {
+      {"closes alone", "cl = 2\r\n", {"2806.51 2806.51 2806.51 2806.51", "2879.22 2879.22 2879.22 2879.22"}, ""},
+      {"opens and closes", "op = 3\r\ncl = 2\r\n",
+       {"2761.54 2806.51 2761.54 2806.51", "2830.88 2879.22 2830.88 2879.22"}, ""},
+      {"highs and lows", "hi = 2\r\nlo = 3\r\n", {},
+       "\" gives no closes (its fields are the date, high and low): a chart stands on its closes, "
+       "so its bars are not read.\n"},
+      {"highs alone", "hi = 2\r\n", {},
+       "\" gives no closes (its fields are the date and high): a chart stands on its closes, so "
+       "its bars are not read.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir tmp;
+    const auto [printed, told] = DumpEsText(tmp, lines, c.Columns, c.Told.empty() ? 0 : 1);
+    for (const std::string& bar : c.Bars)
+      EXPECT_NE(printed.find(" " + bar + " 0 0\n"), std::string::npos) << bar << "\n" << printed;
+    const std::size_t barLines = std::count(printed.begin(), printed.end(), '\n') - 8;
+    EXPECT_EQ(barLines, c.Bars.size()) << printed;
+    EXPECT_EQ(told, c.Told.empty() ? "" : "The data file \"" + tmp.Path() + "/ES" + c.Told);
   }
 }
 

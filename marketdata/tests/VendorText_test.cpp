@@ -2,7 +2,9 @@
 // worked out from the layouts (2001-01-05 is day 36896, 2001-01-08 day 36899).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -140,60 +142,92 @@ TEST(QlkReader, ZeroLines) {
 }
 
 // A line of zero prices stands for a bar without trades: passed over, it takes no date, so the
-// real line of its day (or time) after it is the bar. Only a bar takes a date: a later line of a
-// date a bar has is left out and told as a repeat, whatever its prices. Every case is read as the
-// counting pass finds it (the open's count) and as the reads deliver it.
+// real line of its day (or time) after it is the bar. After a traded minute it is a flat bar at
+// the last close, a minute without trades, unless a traded line of its minute follows: that line
+// is the minute's bar. Only a bar takes a date: a later line of a date a bar has is left out and
+// told as a repeat, whatever its prices. Every case is read as the counting pass finds it (the
+// open's count), as the reads deliver it, and in part (the last bars).
 TEST(QlkReader, ALineWithoutTradesTakesNoDate) {
   const std::string daily = "IBM,D\n\n";
   const std::string minutes = "ES,1,FormatCode=2\nDate,Time,O,H,L,C,V\n";
+  const std::string at930 = "01/05/2001,09:30,100,101,99.5,100.5,3\n";
   const double jan5 = 36896, jan8 = 36899, jan9 = 36900;
-  const double at931 = jan5 + TimeOfDay(9, 31, 0), at932 = jan5 + TimeOfDay(9, 32, 0);
+  const double m930 = jan5 + TimeOfDay(9, 30, 0), m931 = jan5 + TimeOfDay(9, 31, 0),
+               m932 = jan5 + TimeOfDay(9, 32, 0);
   struct Bar {
     double dateTime;
-    float close;
+    float open, high, low, close, volume;
   };
+  const Bar day5{jan5, 100, 101, 99, 100.5f, 1}, day8{jan8, 101, 102, 100, 101.5f, 2},
+      day9{jan9, 102, 103, 101, 102.5f, 3};
+  const Bar bar930{m930, 100, 101, 99.5f, 100.5f, 3}, real931{m931, 100.5f, 102, 100, 101.5f, 7},
+      flat931{m931, 100.5f, 100.5f, 100.5f, 100.5f, 5}, real932{m932, 101.5f, 103, 101, 102, 9};
   struct Case {
     const char* name;
     std::string text;
     std::vector<Bar> bars;
-    int repeated;  // lines told as repeating a date a bar has
+    int repeated;    // lines told as repeating a date a bar has
+    int unreadable;  // lines told as not read
   } cases[] = {
       {"a day's no-trade row before its real row",
        daily + "01/05/2001,x,100,101,99,100.5,1,0\n01/08/2001,x,0,0,0,0,0,0\n"
                "01/08/2001,x,101,102,100,101.5,2,0\n",
-       {{jan5, 100.5f}, {jan8, 101.5f}},
-       0},
+       {day5, day8}, 0, 0},
       {"two no-trade rows before the real row, the file's first lines",
        daily + "01/08/2001,x,0,0,0,0,0,0\n01/08/2001,x,0,0,0,0,0,0\n"
                "01/08/2001,x,101,102,100,101.5,2,0\n01/09/2001,x,102,103,101,102.5,3,0\n",
-       {{jan8, 101.5f}, {jan9, 102.5f}},
-       0},
+       {day8, day9}, 0, 0},
       {"a no-trade row after its day's real row",
        daily + "01/08/2001,x,101,102,100,101.5,2,0\n01/08/2001,x,0,0,0,0,0,0\n"
                "01/09/2001,x,102,103,101,102.5,3,0\n",
-       {{jan8, 101.5f}, {jan9, 102.5f}},
-       1},
+       {day8, day9}, 1, 0},
       {"a day of no trades alone",
        daily + "01/05/2001,x,100,101,99,100.5,1,0\n01/08/2001,x,0,0,0,0,0,0\n"
                "01/09/2001,x,102,103,101,102.5,3,0\n",
-       {{jan5, 100.5f}, {jan9, 102.5f}},
-       0},
+       {day5, day9}, 0, 0},
       {"a real row written twice after a no-trade row",
        daily + "01/08/2001,x,0,0,0,0,0,0\n01/08/2001,x,101,102,100,101.5,2,0\n"
                "01/08/2001,x,101,103,100,102,2,0\n",
-       {{jan8, 101.5f}},
-       1},
+       {day8}, 1, 0},
       {"a minute's no-trade line before the first bar, at its time",
-       minutes + "01/05/2001,09:31,0,0,0,0,3\n01/05/2001,09:31,101,102,100,101.5,10\n"
-                 "01/05/2001,09:32,101.5,103,101,102,7\n",
-       {{at931, 101.5f}, {at932, 102.0f}},
-       0},
-      // After a bar the line of no trades is a bar, flat at the last close: its time is taken.
-      {"a minute's flat bar, then a line of its time",
-       minutes + "01/05/2001,09:31,101,102,100,101.5,10\n01/05/2001,09:32,0,0,0,0,5\n"
-                 "01/05/2001,09:32,101.5,103,101,102,7\n",
-       {{at931, 101.5f}, {at932, 101.5f}},
-       1},
+       minutes + "01/05/2001,09:31,0,0,0,0,3\n01/05/2001,09:31,100.5,102,100,101.5,7\n",
+       {real931}, 0, 0},
+      {"a minute's no-trade line after a traded minute, then its real line",
+       minutes + at930 + "01/05/2001,09:31,0,0,0,0,5\n01/05/2001,09:31,100.5,102,100,101.5,7\n",
+       {bar930, real931}, 0, 0},
+      {"two no-trade lines of a minute, then its real line",
+       minutes + at930 + "01/05/2001,09:31,0,0,0,0,5\n01/05/2001,09:31,0,0,0,0,6\n"
+                         "01/05/2001,09:31,100.5,102,100,101.5,7\n",
+       {bar930, real931}, 0, 0},
+      {"a no-trade line, a line that does not read, then the minute's real line",
+       minutes + at930 + "01/05/2001,09:31,0,0,0,0,5\n01/05/2001,09:31,rubbish\n"
+                         "01/05/2001,09:31,100.5,102,100,101.5,7\n",
+       {bar930, real931}, 0, 1},
+      {"a minute's real line, then a no-trade line of it",
+       minutes + at930 + "01/05/2001,09:31,100.5,102,100,101.5,7\n01/05/2001,09:31,0,0,0,0,5\n",
+       {bar930, real931}, 1, 0},
+      {"a minute without its real line: a flat bar",
+       minutes + at930 + "01/05/2001,09:31,0,0,0,0,5\n01/05/2001,09:32,101.5,103,101,102,9\n",
+       {bar930, flat931, real932}, 0, 0},
+      {"two no-trade lines of a minute without its real line",
+       minutes + at930 + "01/05/2001,09:31,0,0,0,0,5\n01/05/2001,09:31,0,0,0,0,6\n",
+       {bar930, flat931}, 1, 0},
+      {"a flat minute, then a no-trade line with the next minute's real line",
+       minutes + at930 + "01/05/2001,09:31,0,0,0,0,5\n01/05/2001,09:32,0,0,0,0,4\n"
+                         "01/05/2001,09:32,101.5,103,101,102,9\n",
+       {bar930, flat931, real932}, 0, 0},
+      {"a real line of the minute after a later line is out of order",
+       minutes + at930 + "01/05/2001,09:31,0,0,0,0,5\n01/05/2001,09:32,101.5,103,101,102,9\n"
+                         "01/05/2001,09:31,100.5,102,100,101.5,7\n",
+       {bar930, flat931, real932}, 0, 0},
+  };
+  const auto expect = [](const std::vector<TMktBarRec>& got, const std::vector<Bar>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+      EXPECT_NEAR(got[k].DateTime, want[k].dateTime, 1e-7) << k;
+      ExpectPrices(got[k], want[k].open, want[k].high, want[k].low, want[k].close,
+                   want[k].volume, 0);
+    }
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,14 +235,20 @@ TEST(QlkReader, ALineWithoutTradesTakesNoDate) {
     tmp.Write("SP.csv", c.text);
     const ReadResult r = ReadAll("QLK", tmp.Path(), "SP");
     EXPECT_EQ(r.result, int32_t(c.bars.size()));
-    ASSERT_EQ(r.bars.size(), c.bars.size());
-    for (std::size_t k = 0; k < c.bars.size(); ++k) {
-      EXPECT_NEAR(r.bars[k].DateTime, c.bars[k].dateTime, 1e-7) << k;
-      EXPECT_EQ(r.bars[k].Close, c.bars[k].close) << k;
-    }
+    expect(r.bars, c.bars);
     EXPECT_EQ(r.info.FirstDate, float(std::floor(c.bars.front().dateTime)));
     EXPECT_EQ(r.leftOut[mloRepeatedDate].count, c.repeated);
-    EXPECT_EQ(r.leftOut[mloOutOfOrder].count, 0);
+    EXPECT_EQ(r.leftOut[mloUnreadable].count, c.unreadable);
+    const bool outOfOrder = std::string(c.name).find("out of order") != std::string::npos;
+    EXPECT_EQ(r.leftOut[mloOutOfOrder].count, outOfOrder ? 1 : 0);
+
+    TMktInfoRec info{};
+    ASSERT_EQ(MktFileOpenPart("QLK", tmp.Path().c_str(), "SP", &info, mpLastBars, 2, 0),
+              int32_t(std::min<std::size_t>(2, c.bars.size())));
+    std::vector<TMktBarRec> last;
+    for (TMktBarRec bar{}; MktReadBar(&bar);) last.push_back(bar);
+    MktFileClose();
+    expect(last, std::vector<Bar>(c.bars.end() - std::ptrdiff_t(last.size()), c.bars.end()));
   }
 }
 

@@ -1,13 +1,19 @@
 #include "objects/view/ChartLoad.h"
 
 #include "core/chart/Charts.h"
+#include "marketdata/prices/AbsentPrices.h"
 
 namespace vx {
 
 std::unique_ptr<IChartBars> LoadChartFromTable(const TChartLoadRequest& r) {
   bool ok = false;
   auto chart = std::make_unique<TChart>(r.ChartNo, r.Options, ok);
-  if (!ok) return nullptr;
+  if (!ok) {
+    if (r.Why && chart->BarList && chart->BarList->LoadResult == kNoClosesResult)
+      *r.Why = NoClosesText(chart->GetDir() + "/" + chart->GetFileName(),
+                            chart->BarList->LoadedFields);
+    return nullptr;
+  }
   return std::make_unique<TChartBars>(std::move(chart));
 }
 

@@ -14,15 +14,17 @@ namespace vx {
 class TChart;
 
 // What a load asks for: the chart-table row and the bar list's options, passed on whole; a
-// loader returns the chart or nullptr when it cannot be had.
+// loader returns the chart or nullptr when it cannot be had, and says why in Why (when given)
+// where it knows more than that the file could not be opened.
 struct TChartLoadRequest {
   int ChartNo = 0;
   TBarListOptions Options;
+  std::string* Why = nullptr;
 };
 using TChartLoader = std::function<std::unique_ptr<IChartBars>(const TChartLoadRequest&)>;
 
 // The chart of a row of the chart table, loaded as the request says; nullptr when the row is
-// missing or the load fails.
+// missing or the load fails (a file that gives no closes said so in the request's Why).
 std::unique_ptr<IChartBars> LoadChartFromTable(const TChartLoadRequest& request);
 
 // A chart behind the pane's bar interface.

@@ -13,6 +13,7 @@
 
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/InPlaceWrite.h"
+#include "platform/fs/NewFileMode.h"
 #include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
 
@@ -90,9 +91,10 @@ bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
     if (fd) lock.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
   }
   if (!fd) return false;
-  // The permissions of the file being replaced (mkstemp makes 0600).
+  // The permissions of the file being replaced (mkstemp makes 0600), or what the umask gives a
+  // new one.
   struct stat st;
-  const mode_t mode = ::stat(Path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  const mode_t mode = ::stat(Path.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
   if (::fchmod(fd.Get(), mode) != 0 || !WriteAll(fd.Get(), Data) || fd.Close() != 0) {
     ::unlink(temp.c_str());
     return false;

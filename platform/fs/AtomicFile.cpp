@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/fs/InPlaceWrite.h"
+#include "platform/fs/NewFileMode.h"
 #include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
+#include "platform/fs/WholeRead.h"
 
 namespace vx {
 namespace {
@@ -111,13 +113,27 @@ void AtomicSave::Write(std::string_view Data) {
   }
 }
 
+std::string AtomicSave::Written() const {
+  std::string out;
+  for (;;) {
+    char buf[65536];
+    const ssize_t n = ::pread(Fd.Get(), buf, sizeof buf, off_t(out.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw OsError("Cannot read", Path);
+    }
+    if (n == 0) return out;
+    out.append(buf, size_t(n));
+  }
+}
+
 bool AtomicSave::Finish() {
   // The new file is the file being replaced to its users: its owner, group and permissions
-  // (mkstemp makes 0600, the saving user's).
+  // (mkstemp makes 0600, the saving user's); a file made anew gets what the umask gives.
   bool renamed = true;
   struct stat st;
   if (::stat(Path.c_str(), &st) != 0)
-    ::fchmod(Fd.Get(), 0644);
+    ::fchmod(Fd.Get(), NewFileMode());
   else if (S_ISREG(st.st_mode))
     renamed = TakeTargetsPlace(Fd.Get(), AT_FDCWD, Path, st);
   else
@@ -174,8 +190,7 @@ void WriteFileAtomically(
 }
 
 std::string ReadWholeFile(const std::string& Path) {
-  FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) throw OsError("Cannot open", Path);
+  FileDescriptor fd = OpenForReading(Path);
   std::string out;
   struct stat st;
   size_t expected =

@@ -48,6 +48,10 @@ class AtomicSave {
   // does (another program made it meanwhile), which it keeps.
   bool CommitIfAbsent();
   const std::string& TempPath() const { return Temp; }
+  // What the temporary file holds, however it was written (a writer given TempPath). Read
+  // through the guard's own descriptor: the file's lock, which the guard holds, stands in the way
+  // of every other read. Throws std::system_error naming the target when it cannot be read.
+  std::string Written() const;
 
  private:
   // Gives the file the target's owner, group and permissions, flushes and closes it; false when
@@ -74,8 +78,9 @@ std::string SaveTargetOf(const std::string& Path);
 // Waits until the folder entry of a file just renamed (or linked) into Path's folder is on disk.
 void SyncFolderOf(const std::string& Path);
 
-// Reads a whole file; throws std::system_error when it cannot be opened or read: its what()
-// names the file and the reason, its code() is the system's reason alone.
+// Reads a whole file, never one half written (WholeRead.h); throws std::system_error when it
+// cannot be opened or read: its what() names the file and the reason, its code() is the system's
+// reason alone; TCutFileError when a save of it was cut off and it cannot be put back.
 std::string ReadWholeFile(const std::string& Path);
 
 // Test hook run after the temporary file is complete and before the rename (empty = none); for a

@@ -1,7 +1,6 @@
 #include "platform/fs/InPlaceJournal.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,11 +15,14 @@
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/InPlaceWrite.h"
 #include "platform/fs/StaleSaves.h"
+#include "platform/fs/UserAccess.h"
 
 namespace vx {
 namespace {
 
-constexpr std::string_view kHead = "vx in-place write 1";
+constexpr std::string_view kHead = "vx in-place write 2";
+// What the journal adds once the copy is whole.
+constexpr std::string_view kCopyWhole = "copy whole";
 // A journal is a few names and numbers: anything longer is no journal of ours.
 constexpr size_t kLongestJournal = 1 << 16;
 
@@ -63,6 +65,27 @@ std::string Hex(uint64_t Value) {
   return text;
 }
 
+// The fields of Text, each ended by a zero byte, from At on; a last one without its end is not
+// among them.
+std::vector<std::string_view> Fields(std::string_view Text) {
+  std::vector<std::string_view> fields;
+  for (size_t at = 0; at < Text.size();) {
+    const size_t end = Text.find('\0', at);
+    if (end == std::string_view::npos) break;
+    fields.push_back(Text.substr(at, end - at));
+    at = end + 1;
+  }
+  return fields;
+}
+
+// Whether Text ends in the sum (and its zero byte) of all before it.
+bool SummedWhole(std::string_view Text) {
+  uint64_t sum = 0;
+  return Text.size() >= 17 && Text.back() == '\0' &&
+         ReadSum(Text.substr(Text.size() - 17, 16), sum) &&
+         sum == AddToSum(kSumStart, Text.substr(0, Text.size() - 17));
+}
+
 // Whether the first Size bytes of A and B are the same.
 bool SameStart(int A, int B, uint64_t Size) {
   std::vector<char> a(1 << 16), b(1 << 16);
@@ -83,13 +106,10 @@ bool SameStart(int A, int B, uint64_t Size) {
   return true;
 }
 
-// A copy the journal names: open for reading when it is a regular file with one name, owned as
-// Owner says (-1: by anyone).
-FileDescriptor OpenCopy(int Dir, const std::string& Name, uid_t Owner) {
+// A copy the journal names: open for reading when it is a regular file with one name.
+FileDescriptor OpenCopy(int Dir, const std::string& Name, struct stat& St) {
   FileDescriptor fd(::openat(Dir, Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat st;
-  if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-      (Owner != uid_t(-1) && st.st_uid != Owner))
+  if (!fd || ::fstat(fd.Get(), &St) != 0 || !S_ISREG(St.st_mode) || St.st_nlink != 1)
     return FileDescriptor();
   return fd;
 }
@@ -101,6 +121,64 @@ bool Whole(const FileDescriptor& Fd, const TFileSum& Sum) {
 }
 
 std::string Reason(int Error) { return std::generic_category().message(Error); }
+
+// The copies a journal names, as they stand. The new file is the saver's own; the copy of the
+// file as it was is the saver's, or the file's owner's where the saver could give it that.
+struct TCopies {
+  FileDescriptor Old, New;
+  bool OldSavers = false;  // the copy of the file as it was may go with the journal
+  bool OldWhole = false, NewWhole = false;
+};
+
+TCopies CopiesOf(int Dir, const TInPlaceJournal& J, uid_t Saver) {
+  TCopies c;
+  struct stat st;
+  c.Old = OpenCopy(Dir, J.Old, st);
+  c.OldSavers = c.Old && (st.st_uid == Saver || Saver == 0);
+  c.New = OpenCopy(Dir, J.New, st);
+  if (c.New && st.st_uid != Saver) c.New.Reset();
+  c.OldWhole = J.CopyWhole && Whole(c.Old, J.OldSum);
+  c.NewWhole = Whole(c.New, J.NewSum);
+  return c;
+}
+
+// What a journal says of the file Target as it stands.
+enum class TState { Untouched, HoldsNew, HoldsOld, Cut, WrittenSince, Unreadable };
+
+TState StateOf(const TInPlaceJournal& J, const TCopies& C, int Target, TFileSum& Now) {
+  if (!J.CopyWhole) return TState::Untouched;
+  const std::optional<TFileSum> now = SumOfFile(Target);
+  if (!now) return TState::Unreadable;
+  Now = *now;
+  if (*now == J.NewSum) return TState::HoldsNew;
+  // The new bytes are written from the start: a file cut short is the start of the new file.
+  // (So is a file the save had not begun to write where its old bytes begin the new ones: the
+  // journal was whole, and the save goes through all the same.) Without the new file only an
+  // empty file tells a cut. Anything else was written since by someone else.
+  const bool cut = C.NewWhole
+                       ? now->Size < J.NewSum.Size && SameStart(Target, C.New.Get(), now->Size)
+                       : now->Size == 0 && *now != J.OldSum;
+  if (cut) return TState::Cut;
+  return *now == J.OldSum ? TState::HoldsOld : TState::WrittenSince;
+}
+
+// The file Name of Dir open for writing when it is still the file Target is and the running user
+// may write it; else an invalid descriptor and errno says why.
+FileDescriptor OpenForPutBack(int Dir, const std::string& Name, int Target) {
+  FileDescriptor out(::openat(Dir, Name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat a, b;
+  if (!out) return out;
+  if (::fstat(out.Get(), &a) != 0 || ::fstat(Target, &b) != 0 || a.st_dev != b.st_dev ||
+      a.st_ino != b.st_ino) {
+    errno = ESTALE;
+    return FileDescriptor();
+  }
+  if (!RunningUserMayWrite(out.Get())) {
+    errno = EACCES;
+    return FileDescriptor();
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -128,8 +206,6 @@ std::string JournalText(const TInPlaceJournal& J) {
   put(std::to_string(J.Device));
   put(std::to_string(J.Inode));
   put(J.Old);
-  put(std::to_string(J.OldSum.Size));
-  put(Hex(J.OldSum.Sum));
   put(J.New);
   put(std::to_string(J.NewSum.Size));
   put(Hex(J.NewSum.Sum));
@@ -137,22 +213,27 @@ std::string JournalText(const TInPlaceJournal& J) {
   for (const std::string& name : J.Supersedes) put(name);
   // Last, the sum of all before it: a journal cut short has none that fits.
   put(Hex(AddToSum(kSumStart, text)));
+  if (!J.CopyWhole) return text;
+  put(kCopyWhole);
+  put(std::to_string(J.OldSum.Size));
+  put(Hex(J.OldSum.Sum));
+  put(Hex(AddToSum(kSumStart, text)));
   return text;
 }
 
-std::optional<TInPlaceJournal> ReadJournalText(std::string_view Text) {
-  if (Text.size() > kLongestJournal || Text.empty() || Text.back() != '\0') return std::nullopt;
-  std::vector<std::string_view> fields;
-  for (size_t at = 0; at < Text.size();) {
-    const size_t end = Text.find('\0', at);
-    fields.push_back(Text.substr(at, end - at));
-    at = end + 1;
-  }
+namespace {
+
+// The journal the saves of the first layout wrote, in one piece once the copy was whole and on
+// disk (and so before the file was emptied): a file cut under one is put back as under the
+// second part of today's.
+constexpr std::string_view kFirstHead = "vx in-place write 1";
+
+std::optional<TInPlaceJournal> ReadFirstJournalText(std::string_view Text) {
+  const std::vector<std::string_view> fields = Fields(Text);
   constexpr size_t kFixed = 11;  // the head to the count of superseded journals
-  uint64_t count = 0, sum = 0;
-  if (fields.size() < kFixed + 1 || fields[0] != kHead || !ReadNumber(fields[10], count) ||
-      count != fields.size() - kFixed - 1 || !ReadSum(fields.back(), sum) ||
-      sum != AddToSum(kSumStart, Text.substr(0, Text.size() - 17)))
+  uint64_t count = 0;
+  if (fields.size() < kFixed + 1 || fields[0] != kFirstHead || !ReadNumber(fields[10], count) ||
+      count != fields.size() - kFixed - 1 || !SummedWhole(Text))
     return std::nullopt;
   TInPlaceJournal j;
   j.Target = fields[1];
@@ -163,13 +244,56 @@ std::optional<TInPlaceJournal> ReadJournalText(std::string_view Text) {
       !ReadNumber(fields[8], j.NewSum.Size) || !ReadSum(fields[9], j.NewSum.Sum) ||
       !PlainName(j.Target) || !PlainName(j.Old) || !PlainName(j.New))
     return std::nullopt;
-  // The copies are named as a save names them: a journal never makes the file, or any other,
-  // a copy of its own to remove.
   if (!j.Old.starts_with(j.Target + ".old-") || !IsSaveTemporaryName(j.New)) return std::nullopt;
   for (size_t i = kFixed; i + 1 < fields.size(); ++i) {
     if (!PlainName(fields[i]) || !IsSaveJournalName(fields[i])) return std::nullopt;
     j.Supersedes.emplace_back(fields[i]);
   }
+  j.CopyWhole = true;
+  return j;
+}
+
+}  // namespace
+
+std::optional<TInPlaceJournal> ReadJournalText(std::string_view Text) {
+  if (Text.size() > kLongestJournal) return std::nullopt;
+  if (Text.starts_with(kFirstHead) && Text.size() > kFirstHead.size() &&
+      Text[kFirstHead.size()] == '\0')
+    return ReadFirstJournalText(Text);
+  const std::vector<std::string_view> fields = Fields(Text);
+  constexpr size_t kFixed = 9;  // the head to the count of superseded journals
+  uint64_t count = 0;
+  if (fields.size() < kFixed + 1 || fields[0] != kHead || !ReadNumber(fields[8], count) ||
+      count > fields.size() - kFixed - 1)
+    return std::nullopt;
+  // The first part: its fields, each with its zero byte, and its sum.
+  size_t first = 0;
+  for (size_t i = 0; i < kFixed + count + 1; ++i) first += fields[i].size() + 1;
+  if (!SummedWhole(Text.substr(0, first))) return std::nullopt;
+  TInPlaceJournal j;
+  j.Target = fields[1];
+  j.Old = fields[4];
+  j.New = fields[5];
+  if (!ReadNumber(fields[2], j.Device) || !ReadNumber(fields[3], j.Inode) ||
+      !ReadNumber(fields[6], j.NewSum.Size) || !ReadSum(fields[7], j.NewSum.Sum) ||
+      !PlainName(j.Target) || !PlainName(j.Old) || !PlainName(j.New))
+    return std::nullopt;
+  // The copies are named as a save names them: a journal never makes the file, or any other,
+  // a copy of its own to remove.
+  if (!j.Old.starts_with(j.Target + ".old-") || !IsSaveTemporaryName(j.New)) return std::nullopt;
+  for (size_t i = kFixed; i < kFixed + count; ++i) {
+    if (!PlainName(fields[i]) || !IsSaveJournalName(fields[i])) return std::nullopt;
+    j.Supersedes.emplace_back(fields[i]);
+  }
+  // The second part, whole and as written, or none: the save ended before the copy was whole.
+  const size_t more = fields.size() - (kFixed + count + 1);
+  if (more == 4 && fields[kFixed + count + 1] == kCopyWhole && SummedWhole(Text) &&
+      ReadNumber(fields[kFixed + count + 2], j.OldSum.Size) &&
+      ReadSum(fields[kFixed + count + 3], j.OldSum.Sum)) {
+    j.CopyWhole = true;
+    j.CopyWhole = JournalText(j) == Text;
+  }
+  if (!j.CopyWhole) j.OldSum = {};
   return j;
 }
 
@@ -188,91 +312,101 @@ std::optional<TInPlaceJournal> ReadJournalAt(int Dir, const std::string& Name) {
   return ReadJournalText(text);
 }
 
+bool JournalSaysCut(int Dir, const TInPlaceJournal& J, uid_t Saver, int Target) {
+  if (!J.CopyWhole) return false;
+  const TCopies copies = CopiesOf(Dir, J, Saver);
+  TFileSum now;
+  return StateOf(J, copies, Target, now) == TState::Cut;
+}
+
 TCutWrite PutBackCutWrite(int Dir, const std::string& Folder, const std::string& Name,
-                          const TInPlaceJournal& J) {
+                          const TInPlaceJournal& J, uid_t Saver, bool Trusted, int Target) {
   using TOutcome = TCutWrite::TOutcome;
   TCutWrite r;
   r.Target = Join(Folder, J.Target);
   r.Old = Join(Folder, J.Old);
   r.New = Join(Folder, J.New);
-  // The copy of the file as it was keeps the file's owner; the new file is the saving user's.
-  const FileDescriptor old = OpenCopy(Dir, J.Old, uid_t(-1));
-  const FileDescriptor made = OpenCopy(Dir, J.New, ::geteuid());
-  const bool oldWhole = Whole(old, J.OldSum);
-  const bool newWhole = Whole(made, J.NewSum);
+  r.Saver = UserName(Saver);
+  const TCopies c = CopiesOf(Dir, J, Saver);
+  const auto removeAll = [&] {
+    if (c.OldSavers) ::unlinkat(Dir, J.Old.c_str(), 0);
+    if (c.New) ::unlinkat(Dir, J.New.c_str(), 0);
+    ::unlinkat(Dir, Name.c_str(), 0);
+  };
   const auto done = [&](TOutcome Outcome) {
     r.Outcome = Outcome;
-    ::unlinkat(Dir, J.Old.c_str(), 0);
-    ::unlinkat(Dir, J.New.c_str(), 0);
-    ::unlinkat(Dir, Name.c_str(), 0);
+    removeAll();
     return r;
   };
   // The file is left as it stands: the whole copies stay, the new file under a name no sweep
   // takes for a leftover.
   const auto leave = [&](TOutcome Outcome) {
     r.Outcome = Outcome;
-    if (oldWhole) r.OldNow = r.Old;
+    if (c.OldWhole) r.OldNow = r.Old;
     struct stat st;
-    if (newWhole && ::fstat(made.Get(), &st) == 0)
-      r.NewNow = Join(Folder, KeepLeftoverAsCut(Dir, J.New, J.Target, st.st_mtime));
-    ::unlinkat(Dir, Name.c_str(), 0);
+    std::string newNow = J.New;
+    if (c.NewWhole && ::fstat(c.New.Get(), &st) == 0) {
+      newNow = KeepLeftoverAsCut(Dir, J.New, J.Target, st.st_mtime);
+      r.NewNow = Join(Folder, newNow);
+    }
+    // Where it could not be moved, the journal goes on keeping it from the sweeps.
+    if (newNow != J.New || !c.NewWhole) ::unlinkat(Dir, Name.c_str(), 0);
     return r;
   };
   // Everything stays for a later start.
   const auto notPutBack = [&](std::string Why) {
     r.Outcome = TOutcome::NotPutBack;
     r.Reason = std::move(Why);
-    if (oldWhole) r.OldNow = r.Old;
-    if (newWhole) r.NewNow = r.New;
+    if (c.OldWhole) r.OldNow = r.Old;
+    if (c.NewWhole) r.NewNow = r.New;
     return r;
   };
 
-  FileDescriptor target(
-      ::openat(Dir, J.Target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat st;
-  if (!target) {
-    const int error = errno;
-    // Gone, or something else in its place (a link, a folder): no longer the file written.
-    if (::fstatat(Dir, J.Target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        uint64_t(st.st_dev) != J.Device || uint64_t(st.st_ino) != J.Inode)
-      return leave(TOutcome::ChangedSince);
-    return notPutBack(Reason(error));
-  }
-  if (::fstat(target.Get(), &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_dev) != J.Device ||
-      uint64_t(st.st_ino) != J.Inode)
-    return leave(TOutcome::ChangedSince);
-  // A save writing it in place now holds it: that save makes it whole.
-  if (::flock(target.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    r.Outcome = TOutcome::Busy;
+  // A save that never touched its file: what it left goes.
+  if (!J.CopyWhole) {
+    if (Trusted) removeAll();
     return r;
   }
-  const std::optional<TFileSum> now = SumOfFile(target.Get());
-  if (!now) return notPutBack(Reason(errno));
-  if (*now == J.NewSum) {
-    r.HoldsNew = true;
-    return done(TOutcome::Whole);
+  // Gone, or something else in its place (a link, a folder): no longer the file written.
+  if (Target < 0) return Trusted ? leave(TOutcome::ChangedSince) : r;
+  TFileSum now;
+  const TState state = StateOf(J, c, Target, now);
+  if (state == TState::Unreadable) return notPutBack(Reason(errno));
+  // A journal of one who may not write the file is no word to write it by; a cut it tells of
+  // is named, and the file left as it is.
+  if (!Trusted)
+    return state == TState::Cut ? notPutBack(r.Saver + ", who made that save, may not write it")
+                                : r;
+  switch (state) {
+    case TState::Untouched:
+    case TState::HoldsOld:
+      return done(TOutcome::Whole);
+    case TState::HoldsNew:
+      r.HoldsNew = true;
+      return done(TOutcome::Whole);
+    case TState::WrittenSince:
+      return leave(TOutcome::ChangedSince);
+    case TState::Unreadable:
+    case TState::Cut:
+      break;
   }
-  // The new bytes are written from the start: a file cut short is the start of the new file.
-  // (So is a file the save had not begun to write where its old bytes begin the new ones: the
-  // journal was whole, and the save goes through all the same.) Without the new file only an
-  // empty file tells a cut. Anything else was written since by someone else, and stays.
-  const bool cut = newWhole
-                       ? now->Size < J.NewSum.Size && SameStart(target.Get(), made.Get(), now->Size)
-                       : now->Size == 0 && *now != J.OldSum;
-  if (!cut) return *now == J.OldSum ? done(TOutcome::Whole) : leave(TOutcome::ChangedSince);
-  if (!newWhole && !oldWhole) {
+  if (!c.NewWhole && !c.OldWhole) {
     ::unlinkat(Dir, Name.c_str(), 0);  // nothing a later start could do better
     return notPutBack("neither of its copies is whole");
   }
-  const int from = newWhole ? made.Get() : old.Get();
-  const TFileSum& expected = newWhole ? J.NewSum : J.OldSum;
-  if (const int error = OverwriteWith(target.Get(), from, true)) return notPutBack(Reason(error));
-  if (SumOfFile(target.Get()) != std::optional<TFileSum>(expected)) return notPutBack(Reason(EIO));
-  return done(newWhole ? TOutcome::FromNew : TOutcome::FromOld);
+  const FileDescriptor out = OpenForPutBack(Dir, J.Target, Target);
+  if (!out) return notPutBack(Reason(errno));
+  const int from = c.NewWhole ? c.New.Get() : c.Old.Get();
+  const TFileSum& expected = c.NewWhole ? J.NewSum : J.OldSum;
+  if (const int error = OverwriteWith(out.Get(), from, true)) return notPutBack(Reason(error));
+  if (SumOfFile(Target) != std::optional<TFileSum>(expected)) return notPutBack(Reason(EIO));
+  return done(c.NewWhole ? TOutcome::FromNew : TOutcome::FromOld);
 }
 
-void DropJournal(int Dir, const std::string& Name, const TInPlaceJournal& J) {
-  if (OpenCopy(Dir, J.New, ::geteuid())) ::unlinkat(Dir, J.New.c_str(), 0);
+void DropJournal(int Dir, const std::string& Name, const TInPlaceJournal& J, uid_t Saver) {
+  const TCopies c = CopiesOf(Dir, J, Saver);
+  if (c.New) ::unlinkat(Dir, J.New.c_str(), 0);
+  if (c.OldSavers) ::unlinkat(Dir, J.Old.c_str(), 0);
   ::unlinkat(Dir, Name.c_str(), 0);
 }
 

@@ -61,15 +61,17 @@ class TJournalFile {
   TJournalFile(const TJournalFile&) = delete;
   TJournalFile& operator=(const TJournalFile&) = delete;
 
-  // 0, or the errno of what failed.
-  int Write(std::string_view Text, bool Flush) {
-    for (off_t at = 0; !Text.empty();) {
-      const ssize_t n = ::pwrite(Fd.Get(), Text.data(), Text.size(), at);
+  int Get() const { return Fd.Get(); }
+  // Writes Text from the byte At on, the journal ending with it. 0, or the errno of what failed.
+  int Write(std::string_view Text, off_t At, bool Flush) {
+    for (; !Text.empty();) {
+      const ssize_t n = ::pwrite(Fd.Get(), Text.data(), Text.size(), At);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return errno;
       Text.remove_prefix(size_t(n));
-      at += n;
+      At += n;
     }
+    if (::ftruncate(Fd.Get(), At) != 0) return errno;
     return Flush && ::fsync(Fd.Get()) != 0 ? errno : 0;
   }
   void Keep() { Kept = true; }
@@ -120,29 +122,58 @@ void WriteInPlaceAt(int Dir, const std::string& Name, const std::string& FromNam
   struct stat st;
   if (::fstat(out.Get(), &st) != 0) throw OsError(errno, "Cannot write", Shown);
   if (!S_ISREG(st.st_mode)) throw OsError(EINVAL, "Cannot write", Shown);
-  // One write in place of a file at a time: another save's, or the start putting it back.
+  // One write in place of a file at a time (another save's, or a put-back), and no program reads
+  // it meanwhile (WholeRead.h). The lock is held until the journal and the copies are gone, on a
+  // descriptor of its own: the file's is closed before, to hear of a write that failed.
   while (::flock(out.Get(), LOCK_EX) != 0 && errno == EINTR) {}
+  const FileDescriptor held(::fcntl(out.Get(), F_DUPFD_CLOEXEC, 0));
   FileDescriptor in(::openat(Dir, FromName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in) throw OsError(errno, "Cannot write", Shown);
   const std::optional<TFileSum> newSum = SumOfFile(in.Get());
   if (!newSum) throw OsError(errno, "Cannot write", Shown);
+  // Whoever may put the file back may read what it would be put back from.
+  GiveAccessOf(in.Get(), Dir, Name, st);
   // Writes of this file that ended midway: the journal says this one came after them.
-  const std::vector<std::string> dead = DeadJournalsOf(Dir, Name);
-  // The journal is made before the copy, whose flush of the folder takes the journal's name to
-  // the disk too; its text names the copy once it is whole.
+  const std::vector<std::string> dead = DeadJournalsOf(Dir, Name, out.Get());
+  // The journal names the copy before the copy is made, and is on disk, name and all, before it:
+  // whatever a kill leaves of the copy, a journal names it.
   TJournalFile journal(Dir, Name, Shown);
-  const std::string kept = KeepCopyBeforeWrite(Dir, Name, Shown, Flush);
-  const std::string keptShown = Shown + kept.substr(Name.size());
+  GiveAccessOf(journal.Get(), Dir, Name, st);
+  TInPlaceJournal j;
+  j.Target = Name;
+  j.Device = uint64_t(st.st_dev);
+  j.Inode = uint64_t(st.st_ino);
+  j.New = FromName;
+  j.NewSum = *newSum;
+  j.Supersedes = dead;
+  for (int tries = 0;; ++tries) {
+    j.Old = CopyNameBeforeWrite(Dir, Name);
+    if (const int error = journal.Write(JournalText(j), 0, Flush))
+      throw OsError(error, "Cannot write", Shown);
+    if (Flush) ::fsync(Dir);
+    const int error = MakeCopyBeforeWrite(Dir, Name, j.Old, Flush);
+    if (error == 0) break;
+    // Taken since it was found free (another program's copy of the same second): another name.
+    if (error == EEXIST && tries < 100) continue;
+    throw std::system_error(
+        error, std::generic_category(),
+        "Unable to keep \"" + Shown + "\" as \"" + Shown + j.Old.substr(Name.size()) + "\"");
+  }
+  const std::string keptShown = Shown + j.Old.substr(Name.size());
   {
-    FileDescriptor copy(::openat(Dir, kept.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // The copy as it stands on disk, and then the journal's word that it is whole: only then is
+    // the file touched.
+    FileDescriptor copy(::openat(Dir, j.Old.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     const std::optional<TFileSum> oldSum = copy ? SumOfFile(copy.Get()) : std::optional<TFileSum>();
-    const int error =
-        !oldSum ? errno
-                : journal.Write(JournalText({Name, uint64_t(st.st_dev), uint64_t(st.st_ino), kept,
-                                             *oldSum, FromName, *newSum, dead}),
-                                Flush);
+    int error = oldSum ? 0 : errno;
+    if (oldSum) {
+      const off_t said = off_t(JournalText(j).size());
+      j.CopyWhole = true;
+      j.OldSum = *oldSum;
+      error = journal.Write(JournalText(j).substr(size_t(said)), said, Flush);
+    }
     if (!oldSum || error != 0) {
-      ::unlinkat(Dir, kept.c_str(), 0);
+      ::unlinkat(Dir, j.Old.c_str(), 0);
       throw OsError(error ? error : EIO, "Cannot write", Shown);
     }
   }
@@ -156,9 +187,9 @@ void WriteInPlaceAt(int Dir, const std::string& Name, const std::string& FromNam
     // The file as it was goes back in its place; only where it cannot does the copy stay, with
     // the journal for the next start.
     FileDescriptor back(::openat(Dir, Name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    FileDescriptor copy(::openat(Dir, kept.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor copy(::openat(Dir, j.Old.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (back && copy && OverwriteWith(back.Get(), copy.Get(), true) == 0 && back.Close() == 0) {
-      ::unlinkat(Dir, kept.c_str(), 0);
+      ::unlinkat(Dir, j.Old.c_str(), 0);
       throw;
     }
     journal.Keep();
@@ -171,7 +202,8 @@ void WriteInPlaceAt(int Dir, const std::string& Name, const std::string& FromNam
     if (system && what.ends_with(reason)) what.resize(what.size() - reason.size());
     throw std::system_error(code, what + "; the file as it was is kept as \"" + keptShown + "\"");
   }
-  ::unlinkat(Dir, kept.c_str(), 0);
+  ::unlinkat(Dir, j.Old.c_str(), 0);
+  // The file holds this save's bytes: what the saves it superseded left goes.
   DropDeadJournals(Dir, dead);
 }
 

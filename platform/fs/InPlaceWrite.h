@@ -23,10 +23,13 @@ bool TakeTargetsPlace(int Fd, int Dir, const std::string& Name, const struct sta
 int OverwriteWith(int Out, int In, bool Flush);
 
 // Writes the bytes of the file From over the regular file Target beside it, which keeps its
-// owner, group, permissions, extended attributes and names: a whole copy of Target is kept beside
-// it (KeepCopyBeforeWrite) and the journal written, Target is emptied, Midway runs (a test's
-// failure at that moment; may be empty), the bytes are written and, with Flush, flushed; the copy
-// and the journal then go, with the journals of earlier writes of Target that ended midway. On a
+// owner, group, permissions, extended attributes and names. Holding Target's lock (no other save
+// writes it, no program reads it meanwhile), it writes the journal naming the copy it will make,
+// makes a whole copy of Target beside it (MakeCopyBeforeWrite), then adds to the journal that the
+// copy is whole; only then is Target emptied, Midway run (a test's failure at that moment; may be
+// empty), the bytes written and, with Flush, flushed. The copy and the journal then go, with the
+// journals of earlier writes of Target that ended midway and their copies. The journal and From
+// get Target's group and permissions, so that any user who may write Target can put it back. On a
 // failure Target's old bytes are written back and the copy goes too; when they cannot be, the
 // copy and the journal stay and the error names the copy. Throws std::system_error naming Target
 // and why.

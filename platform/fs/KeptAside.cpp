@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/ExtendedAttributes.h"
 #include "platform/fs/FileDescriptor.h"
 
 namespace vx {
@@ -82,9 +83,12 @@ int Copy(int Dir, const std::string& From, const std::string& To, TCopyWay Way =
   do out.Reset(::openat(Dir, To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   while (!out && errno == EINTR);
   if (!out) return errno;
-  const mode_t mode = Way.Ownership
-                          ? TakeOwnership(out.Get(), st.st_uid, st.st_gid, st.st_mode & 07777)
-                          : st.st_mode & 07777;
+  mode_t mode = st.st_mode & 07777;
+  if (Way.Ownership) {
+    // Those who may read the file may read its copy, and no one else: its access list too.
+    TakeExtendedAttributes(out.Get(), Dir, From);
+    mode = TakeOwnership(out.Get(), st.st_uid, st.st_gid, mode);
+  }
   int error = Fill(in.Get(), out.Get(), mode);
   if (error == 0 && Way.Flush && ::fsync(out.Get()) != 0) error = errno;
   if (out.Close() != 0 && error == 0) error = errno;
@@ -162,21 +166,26 @@ std::string KeepCopyAside(const std::string& Path) {
   }
 }
 
-std::string KeepCopyBeforeWrite(int Dir, const std::string& Name, const std::string& Shown,
-                                bool Flush) {
+std::string CopyNameBeforeWrite(int Dir, const std::string& Name) {
   const std::string base = Name + ".old-" + KeptStamp(std::time(nullptr));
   for (int n = 1;; ++n) {
     const std::string name = Numbered(base, n);
-    const int error = Copy(Dir, Name, name, {Flush, true});
-    if (error == EEXIST) continue;
-    if (error != 0)
-      throw std::system_error(
-          error, std::generic_category(),
-          "Unable to keep \"" + Shown + "\" as \"" + Shown + name.substr(Name.size()) + "\"");
-    // The copy's name reaches the disk too: after a power cut it is found where it was made.
-    if (Flush) ::fsync(Dir);
-    return name;
+    // Free, or not to be told: the copy's making then says why.
+    struct stat st;
+    if (::fstatat(Dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return name;
   }
+}
+
+int MakeCopyBeforeWrite(int Dir, const std::string& Name, const std::string& CopyName, bool Flush) {
+  const int error = Copy(Dir, Name, CopyName, {Flush, true});
+  // The copy's name reaches the disk too: after a power cut it is found where it was made.
+  if (error == 0 && Flush) ::fsync(Dir);
+  return error;
+}
+
+void GiveAccessOf(int Out, int Dir, const std::string& Name, const struct stat& File) {
+  TakeExtendedAttributes(Out, Dir, Name);
+  ::fchmod(Out, TakeOwnership(Out, uid_t(-1), File.st_gid, File.st_mode & 0777));
 }
 
 void SetKeptAsideCalls(TKeptAsideCalls Replacement) { Calls() = std::move(Replacement); }

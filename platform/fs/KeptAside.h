@@ -1,6 +1,7 @@
 #pragma once
 // A damaged file a program reads is kept beside itself before anything writes over it, under a
 // name of its own that says when: its owner can look at it, or put it back.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
@@ -22,15 +23,26 @@ std::string KeptAsideName(const std::string& Path);
 // A signal that interrupts the copy's reading or writing is no failure: the call is made again.
 std::string KeepCopyAside(const std::string& Path);
 
-// Copies the file Name of the open folder Dir to "<Name>.old-<yyyymmdd-hhmmss>" in local time
-// ("-2", "-3", ... after it while that name is taken) in that folder and returns that name: a
-// whole copy, with the file's permissions and, where they can be given, its owner and group
-// (where the group cannot, the copy's group gets what the others get). Made before a file is
-// written in place, so that a failure midway still leaves the file whole somewhere; with Flush
-// the copy and its name are on disk before the call returns. Throws std::system_error naming the
-// file (Shown, its path as the user knows it) and why when it cannot be made.
-std::string KeepCopyBeforeWrite(int Dir, const std::string& Name, const std::string& Shown,
-                                bool Flush = true);
+// The name of the copy kept of the file Name of the open folder Dir before it is written in
+// place: "<Name>.old-<yyyymmdd-hhmmss>" in local time ("-2", "-3", ... after it while that name
+// is taken). The journal names it before the copy is made (InPlaceJournal.h).
+std::string CopyNameBeforeWrite(int Dir, const std::string& Name);
+
+// Makes CopyName, a whole copy of the file Name of the open folder Dir, in that folder (never over
+// a file that is there: EEXIST then): with the file's permissions and extended attributes (its
+// access list) and, where they can be given, its owner and group (where the group cannot, the
+// copy's group gets what the others get). Made before a file is written in place, so that a
+// failure midway still leaves the file whole somewhere; with Flush the copy and its name are on
+// disk before the call returns. 0, or the errno of what failed; nothing is left under CopyName
+// then.
+int MakeCopyBeforeWrite(int Dir, const std::string& Name, const std::string& CopyName,
+                        bool Flush = true);
+
+// Gives Out, a file of the running user's beside the file Name of Dir (whose state is File) that
+// tells of that file (a journal, a save's new version), the file's extended attributes, group
+// and permissions where it can (where the group cannot be given, the group gets what the others
+// get): whoever may read or write the file may read it, and no one else.
+void GiveAccessOf(int Out, int Dir, const std::string& Name, const struct stat& File);
 
 // Tests: the read and write calls the copy makes (empty: the system's), so that a test can
 // interrupt them as a signal does.

@@ -19,6 +19,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/KeptAside.h"
+#include "platform/fs/UserAccess.h"
 
 namespace vx {
 namespace {
@@ -78,24 +79,25 @@ struct Sweep {
 };
 
 // A journal of Dir that no save holds, opened and locked (StaleSaves.h): whole (Journal set), or
-// cut short. None when a save holds it, or it is no file of this user's.
+// cut short. None when a save holds it, or it is no regular file.
 struct TDeadJournal {
   std::string Name;
   FileDescriptor Fd;  // holds the lock
   std::optional<TInPlaceJournal> Journal;
+  uid_t Owner = 0;  // who made it: whose save it was
 };
 
 std::optional<TDeadJournal> OpenDeadJournal(int Dir, const std::string& Name) {
   FileDescriptor fd(::openat(Dir, Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st, named;
-  if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+  if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
       ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
     return std::nullopt;
   // Still under its name: its save may have removed it before it let go of the lock.
   if (::fstatat(Dir, Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != st.st_dev ||
       named.st_ino != st.st_ino)
     return std::nullopt;
-  return TDeadJournal{Name, std::move(fd), ReadJournalAt(Dir, Name)};
+  return TDeadJournal{Name, std::move(fd), ReadJournalAt(Dir, Name), st.st_uid};
 }
 
 // The names in the open folder Dir that Matches takes.
@@ -109,29 +111,66 @@ std::vector<std::string> NamesIn(int Dir, const Match& Matches) {
     ::close(listing);
     return names;
   }
+  ::rewinddir(d);
   while (const dirent* e = ::readdir(d))
     if (Matches(std::string_view(e->d_name))) names.emplace_back(e->d_name);
   ::closedir(d);
   return names;
 }
 
-// The journals Names of the open folder Dir (named Folder). A journal cut short goes; the
-// temporary file a whole one names is Held from the sweep of leftovers. The start's sweep puts
-// their files back whole, a journal before those it supersedes: where it left the file holding
-// its save's new bytes, the older journals of the file go with it.
-void SettleJournals(int Dir, const std::string& Folder, const std::vector<std::string>& Names,
-                    std::set<std::string>& Held, Sweep& S) {
+// The start of the names of the journals of the file Name (shortened as the journals' names are
+// where Name is long).
+std::string JournalPrefix(const std::string& Name) {
+  const std::string tmpl = TemporaryTemplate(
+      "./" + Name, std::string(kSaveJournalMark) + std::string(kRandomLength, 'X'));
+  return tmpl.substr(2, tmpl.size() - 2 - kRandomLength);
+}
+
+// Whether a save holds one of the journals Names of Dir: it writes their file now.
+bool AnyHeld(int Dir, const std::vector<std::string>& Names) {
+  for (const std::string& name : Names) {
+    FileDescriptor fd(::openat(Dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return true;
+  }
+  return false;
+}
+
+// Whether the journal's maker may write the open file Target: only then is it a word to act on.
+bool Trusted(const TDeadJournal& D, int Target) {
+  return Target >= 0 && MayWrite(UserOf(D.Owner), Target);
+}
+
+// Whether the open file Target is the one the journal was written for.
+bool SameFile(const TInPlaceJournal& J, int Target) {
+  struct stat st;
+  return Target >= 0 && ::fstat(Target, &st) == 0 && uint64_t(st.st_dev) == J.Device &&
+         uint64_t(st.st_ino) == J.Inode;
+}
+
+// The dead journals of the file Name among Names of Dir, locked; those cut short, of the running
+// user's, go.
+std::vector<TDeadJournal> DeadJournalsNaming(int Dir, const std::string& Name,
+                                             const std::vector<std::string>& Names) {
   std::vector<TDeadJournal> dead;
   for (const std::string& name : Names) {
     std::optional<TDeadJournal> j = OpenDeadJournal(Dir, name);
     if (!j) continue;
     if (!j->Journal) {
-      ::unlinkat(Dir, name.c_str(), 0);
+      // Its save ended before the journal said anything, so before it touched the file.
+      if (j->Owner == ::geteuid()) ::unlinkat(Dir, name.c_str(), 0);
       continue;
     }
-    Held.insert(j->Journal->New);
-    if (S.KeepOnlyCopies) dead.push_back(std::move(*j));
+    if (j->Journal->Target == Name) dead.push_back(std::move(*j));
   }
+  return dead;
+}
+
+// Settles the dead journals of a file, a journal before those it supersedes: where it left the
+// file holding its save's new bytes, the older journals of the file go with their copies. Target
+// is the file, locked (invalid: none of the journals' stands under its name). The outcomes.
+std::vector<TCutWrite> SettleDead(int Dir, const std::string& Folder,
+                                  std::vector<TDeadJournal>& Dead, int Target) {
+  std::vector<TCutWrite> outcomes;
   std::set<std::string> settled;
   const auto supersedes = [](const TDeadJournal& Newer, const std::string& Older) {
     const auto& list = Newer.Journal->Supersedes;
@@ -139,29 +178,55 @@ void SettleJournals(int Dir, const std::string& Folder, const std::vector<std::s
   };
   for (bool progress = true; progress;) {
     progress = false;
-    for (TDeadJournal& d : dead) {
+    for (TDeadJournal& d : Dead) {
       if (settled.count(d.Name) ||
-          std::any_of(dead.begin(), dead.end(), [&](const TDeadJournal& e) {
+          std::any_of(Dead.begin(), Dead.end(), [&](const TDeadJournal& e) {
             return &e != &d && !settled.count(e.Name) && supersedes(e, d.Name);
           }))
         continue;
       settled.insert(d.Name);
       progress = true;
-      const TCutWrite r = PutBackCutWrite(Dir, Folder, d.Name, *d.Journal);
+      const bool same = SameFile(*d.Journal, Target);
+      // A journal of a file replaced since is its maker's to settle.
+      const bool trusted = same ? Trusted(d, Target) : d.Owner == ::geteuid();
+      const TCutWrite r =
+          PutBackCutWrite(Dir, Folder, d.Name, *d.Journal, d.Owner, trusted, same ? Target : -1);
+      outcomes.push_back(r);
       using TOutcome = TCutWrite::TOutcome;
-      if (r.Outcome != TOutcome::NotPutBack && r.Outcome != TOutcome::Busy)
-        Held.erase(d.Journal->New);
-      if (r.Outcome != TOutcome::Whole && r.Outcome != TOutcome::Busy) S.Found.PutBack.push_back(r);
       if (!(r.Outcome == TOutcome::FromNew || (r.Outcome == TOutcome::Whole && r.HoldsNew)))
         continue;
-      for (TDeadJournal& older : dead)
+      for (TDeadJournal& older : Dead)
         if (!settled.count(older.Name) && supersedes(d, older.Name)) {
           settled.insert(older.Name);
-          DropJournal(Dir, older.Name, *older.Journal);
-          Held.erase(older.Journal->New);
+          if (Trusted(older, Target)) DropJournal(Dir, older.Name, *older.Journal, older.Owner);
         }
     }
   }
+  return outcomes;
+}
+
+// The journals Names of the open folder Dir (named Folder), by the file each is of. The start's
+// sweep settles them file by file, each holding its file's lock; every sweep removes those cut
+// short. The temporary files of the journals that stay are Held from the sweep of leftovers.
+void SettleJournals(int Dir, const std::string& Folder, const std::vector<std::string>& Names,
+                    std::set<std::string>& Held, Sweep& S) {
+  std::set<std::string> targets;
+  for (const std::string& name : Names) {
+    if (const std::optional<TInPlaceJournal> j = ReadJournalAt(Dir, name)) {
+      targets.insert(j->Target);
+      continue;
+    }
+    // Cut short, or held and not yet written: the first goes, the second is its save's.
+    std::optional<TDeadJournal> d = OpenDeadJournal(Dir, name);
+    if (d && !d->Journal && d->Owner == ::geteuid()) ::unlinkat(Dir, name.c_str(), 0);
+  }
+  if (S.KeepOnlyCopies)
+    for (const std::string& target : targets)
+      for (TCutWrite& r : SettleCutWritesOf(Dir, Folder, target))
+        if (r.Outcome != TCutWrite::TOutcome::Whole && r.Outcome != TCutWrite::TOutcome::Busy)
+          S.Found.PutBack.push_back(std::move(r));
+  for (const std::string& name : NamesIn(Dir, IsSaveJournalName))
+    if (const std::optional<TInPlaceJournal> j = ReadJournalAt(Dir, name)) Held.insert(j->New);
 }
 
 // The file a temporary file's save was to write: its name less the leading "." and the mark
@@ -315,20 +380,74 @@ FileDescriptor CreateSaveJournalAt(int Dir, const std::string& Name, std::string
   return CreateLockedAt(Dir, tmpl, JournalName);
 }
 
-std::vector<std::string> DeadJournalsOf(int Dir, const std::string& Name) {
-  std::vector<std::string> dead;
-  for (const std::string& name : NamesIn(Dir, IsSaveJournalName)) {
-    const std::optional<TDeadJournal> j = OpenDeadJournal(Dir, name);
-    if (j && j->Journal && j->Journal->Target == Name) dead.push_back(name);
+std::vector<std::string> JournalNamesOf(int Dir, const std::string& Name) {
+  const std::string prefix = JournalPrefix(Name);
+  return NamesIn(Dir, [&](std::string_view Entry) {
+    return Entry.starts_with(prefix) && IsSaveJournalName(Entry);
+  });
+}
+
+std::vector<std::string> DeadJournalsOf(int Dir, const std::string& Name, int Target) {
+  std::vector<std::string> cut;
+  for (TDeadJournal& d : DeadJournalsNaming(Dir, Name, JournalNamesOf(Dir, Name))) {
+    if (!SameFile(*d.Journal, Target) || !Trusted(d, Target)) continue;
+    if (d.Journal->CopyWhole)
+      cut.push_back(d.Name);
+    else  // its save never touched the file: what it left goes
+      DropJournal(Dir, d.Name, *d.Journal, d.Owner);
   }
-  return dead;
+  return cut;
 }
 
 void DropDeadJournals(int Dir, const std::vector<std::string>& Names) {
   for (const std::string& name : Names) {
     const std::optional<TDeadJournal> j = OpenDeadJournal(Dir, name);
-    if (j && j->Journal) DropJournal(Dir, name, *j->Journal);
+    if (j && j->Journal) DropJournal(Dir, name, *j->Journal, j->Owner);
   }
+}
+
+std::vector<TCutWrite> SettleCutWritesOf(int Dir, const std::string& Folder,
+                                         const std::string& Name) {
+  const std::vector<std::string> names = JournalNamesOf(Dir, Name);
+  if (names.empty()) return {};
+  FileDescriptor target(
+      ::openat(Dir, Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (target && (::fstat(target.Get(), &st) != 0 || !S_ISREG(st.st_mode))) target.Reset();
+  // The file's own lock: no save writes it and no program reads it meanwhile. Readers hold it a
+  // moment; a save that holds it holds its own journal too, and makes the file whole itself.
+  if (target && ::flock(target.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (AnyHeld(Dir, names)) {
+      TCutWrite busy;
+      busy.Outcome = TCutWrite::TOutcome::Busy;
+      busy.Target = Join(Folder, Name);
+      return {busy};
+    }
+    while (::flock(target.Get(), LOCK_EX) != 0 && errno == EINTR) {}
+  }
+  std::vector<TDeadJournal> dead = DeadJournalsNaming(Dir, Name, names);
+  return SettleDead(Dir, Folder, dead, target ? target.Get() : -1);
+}
+
+std::optional<TCutWrite> CutWriteOf(int Dir, const std::string& Folder, const std::string& Name,
+                                    int Target) {
+  for (const std::string& name : JournalNamesOf(Dir, Name)) {
+    FileDescriptor fd(::openat(Dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const std::optional<TInPlaceJournal> j = ReadJournalAt(Dir, name);
+    if (!j || j->Target != Name || !SameFile(*j, Target) ||
+        !JournalSaysCut(Dir, *j, st.st_uid, Target))
+      continue;
+    TCutWrite cut;
+    cut.Outcome = TCutWrite::TOutcome::NotPutBack;
+    cut.Target = Join(Folder, j->Target);
+    cut.Old = Join(Folder, j->Old);
+    cut.New = Join(Folder, j->New);
+    cut.Saver = UserName(st.st_uid);
+    return cut;
+  }
+  return std::nullopt;
 }
 
 std::string KeepLeftoverAsCut(int Dir, const std::string& Name, const std::string& Target,

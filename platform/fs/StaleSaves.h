@@ -18,11 +18,15 @@
 //
 // A save that writes its file in place keeps a journal beside it meanwhile ("." + the file's
 // name + ".vxjournal-" + six letters or digits, InPlaceJournal.h), locked as its temporary file
-// is. A journal no save holds tells of a write in place that ended midway: every sweep leaves the
-// temporary file it names, which may be the only whole copy of the file, and the program's start
-// puts the file back whole from its copies (SweepSaveLeftovers). A journal cut short (its save
-// ended before it touched the file) goes.
+// is, and holds the file's own lock while it writes; a program that reads the file holds that
+// lock shared meanwhile (WholeRead.h). A journal no save holds tells of a write in place that
+// ended midway: every sweep leaves the temporary file it names, which may be the only whole copy
+// of the file, and the program's start puts the file back whole from its copies
+// (SweepSaveLeftovers), whichever user's save it was, where the user running may write the file
+// and the journal's maker could. A journal cut short (its save ended before it touched the file)
+// goes, and so do the copies of a save that ended before it touched its file.
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,13 +68,32 @@ bool IsSaveJournalName(std::string_view Name);
 // descriptor (errno set) on failure.
 FileDescriptor CreateSaveJournalAt(int Dir, const std::string& Name, std::string& JournalName);
 
-// The journals of writes in place of the file Name of Dir that ended midway (whole, and held by
-// no save), by name.
-std::vector<std::string> DeadJournalsOf(int Dir, const std::string& Name);
+// The names of the journals in the open folder Dir that may be of the file Name (a journal says
+// which file it is of).
+std::vector<std::string> JournalNamesOf(int Dir, const std::string& Name);
 
-// Removes those journals, which a save of their file that went through has superseded, with
-// the temporary files they name; the copies of the file as it was stay.
+// The journals of writes in place of the file Name of Dir that ended midway after the file was
+// touched (whole, held by no save, made by a user who may write it, of the file open as Target,
+// whose lock the caller holds), by name. Those of saves that ended before they touched the file
+// go, with what they left.
+std::vector<std::string> DeadJournalsOf(int Dir, const std::string& Name, int Target);
+
+// Removes those journals, which a save of their file that went through has superseded, with the
+// copies they name.
 void DropDeadJournals(int Dir, const std::vector<std::string>& Names);
+
+// Puts back whole the file Name of the open folder Dir (named Folder) where writes in place of
+// it were cut off, of whichever user who may write it, and removes what saves of it that never
+// touched it left; it takes the file's lock for that, waiting while a program reads it. What
+// became of each journal; one Busy outcome alone when a save writes the file now.
+std::vector<TCutWrite> SettleCutWritesOf(int Dir, const std::string& Folder,
+                                         const std::string& Name);
+
+// Whether a journal no save holds says that the file Name of Dir, open as Target (whose lock the
+// caller holds, shared or not), is cut short: the cut it tells of (NotPutBack, naming the file,
+// the copies and whose save it was), else none.
+std::optional<TCutWrite> CutWriteOf(int Dir, const std::string& Folder, const std::string& Name,
+                                    int Target);
 
 // Moves the file Name of Dir, a leftover of a save of the file Target of Dir that held the only
 // whole copy of what it wrote, to "<Target>.cut-<yyyymmdd-hhmmss>" (When, in local time; "-2",

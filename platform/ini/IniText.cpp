@@ -3,6 +3,7 @@
 #include "platform/bytes/Utf8.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/PathCase.h"
+#include "platform/fs/WholeRead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <system_error>
 
 namespace vx {
 namespace {
@@ -430,8 +432,8 @@ void KeepSettingLines(IniText& Text) {
 }
 
 IniText ReadIniText(const std::string& Path, const std::string& FileName) {
-  FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) throw std::runtime_error("Cannot open " + Path + ": " + std::strerror(errno));
+  // Never half written by another program's save (WholeRead.h).
+  FileDescriptor fd = OpenForReading(Path);
   // Sized to the file (one more byte sees its end), at most a piece: a small file costs no
   // more than its size to read.
   struct stat st;
@@ -476,8 +478,14 @@ std::string IniReadFailure(const std::string& Path) {
   struct stat st;
   if (::stat(Path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : std::strerror(errno);
   if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
-  FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return std::strerror(errno);
+  FileDescriptor fd;
+  try {
+    fd = OpenForReading(Path);
+  } catch (const TCutFileError& e) {
+    return e.Reason();
+  } catch (const std::system_error& e) {
+    return std::strerror(e.code().value());
+  }
   char byte;
   if (::read(fd.Get(), &byte, 1) < 0) return std::strerror(errno);
   return {};

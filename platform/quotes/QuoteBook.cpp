@@ -9,14 +9,13 @@
 #include <utility>
 
 #include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/SeriesSteps.h"
 
 namespace vx::quotes {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Two times within a millisecond are one time.
-constexpr double kSameTime = 0.5 / 86400000.0;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -70,19 +69,26 @@ double PriceStep(int type) {
   }
 }
 
+// The period of minutes a time lies in: the milliseconds since 1899-12-30 of its start, a whole
+// number of the series' minutes after its day's midnight.
+int64_t PeriodMillis(const TBookSeries& series, double time) {
+  const int64_t at = MillisOf(time);
+  const int64_t length = int64_t(std::max(series.Minutes, 1)) * 60000;
+  const int64_t ofDay = MillisOfDay(at);
+  return at - ofDay + ofDay / length * length;
+}
+
 // The date a record of the series gets for a trade at Time: the start of its period.
 double PeriodStart(const TBookSeries& series, double time) {
   if (series.Kind != 'I') return std::floor(time);
-  const double m = series.Minutes / 1440.0;
-  const double day = std::floor(time);
-  return day + std::floor((time - day) / m + 1e-9) * m;
+  return TimeOfMillis(PeriodMillis(series, time));
 }
 
 // True when the trade time falls into the period of the record dated Newest.
 bool SamePeriod(const TBookSeries& series, double newest, double time) {
   switch (series.Kind) {
     case 'I':
-      return std::fabs(PeriodStart(series, time) - PeriodStart(series, newest)) < kSameTime;
+      return PeriodMillis(series, time) == PeriodMillis(series, newest);
     case 'D':
       return std::floor(time) == std::floor(newest);
     case 'W': {
@@ -108,28 +114,59 @@ TTaking Taking(const TBookSeries& series, double time) {
   const auto& recs = series.Records;
   if (recs.empty()) return TTaking::Next;
   if (SamePeriod(series, recs.back().Time, time)) return TTaking::Newest;
-  if (PeriodStart(series, time) > PeriodStart(series, recs.back().Time) + kSameTime)
-    return TTaking::Next;
-  return TTaking::None;
+  const bool later = series.Kind == 'I'
+                         ? PeriodMillis(series, time) > PeriodMillis(series, recs.back().Time)
+                         : std::floor(time) > std::floor(recs.back().Time);
+  return later ? TTaking::Next : TTaking::None;
+}
+
+// True when two dates lie in one day, week (Sunday to Saturday) or month, whichever comes first.
+bool SameCalendarPeriod(char kind, double a, double b) {
+  switch (kind) {
+    case 'D':
+      return std::floor(a) == std::floor(b);
+    case 'W':
+      return std::floor(a) - DayOfWeek(a) == std::floor(b) - DayOfWeek(b);
+    case 'M': {
+      int y1, m1, d1, y2, m2, d2;
+      DecodeDate(a, y1, m1, d1);
+      DecodeDate(b, y2, m2, d2);
+      return y1 == y2 && m1 == m2;
+    }
+  }
+  return false;
+}
+
+// A time of day as the control writes it: "0930", or "093015" with its seconds; a day before or
+// after is taken round the clock.
+std::string ClockText(int64_t millisOfDay) {
+  const int64_t s = MillisOfDay(millisOfDay) / 1000;
+  char text[16];
+  if (s % 60)
+    std::snprintf(text, sizeof text, "%02d%02d%02d", int(s / 3600), int(s / 60 % 60), int(s % 60));
+  else
+    std::snprintf(text, sizeof text, "%02d%02d", int(s / 3600), int(s / 60 % 60));
+  return text;
 }
 
 // A record's date as the control writes it: "20240315", with " 1550" (or " 155030") for a record
 // of minutes.
 std::string RecordDateText(const TBookSeries& series, double time) {
-  int y, m, d, hh, mm, ss, ms;
+  if (series.Kind == 'I') return ControlDateTimeText(time);
+  int y, m, d;
   DecodeDate(time, y, m, d);
-  std::string text = std::to_string(y * 10000LL + m * 100 + d);
-  if (series.Kind != 'I') return text;
-  DecodeTime(time, hh, mm, ss, ms);
-  char clock[16];
-  if (ss)
-    std::snprintf(clock, sizeof clock, " %02d%02d%02d", hh, mm, ss);
-  else
-    std::snprintf(clock, sizeof clock, " %02d%02d", hh, mm);
-  return text + clock;
+  return std::to_string(y * 10000LL + m * 100 + d);
 }
 
 }  // namespace
+
+std::string ControlDateTimeText(double time) {
+  const int64_t at = MillisOf(time);
+  const int64_t ofDay = MillisOfDay(at);
+  int y, m, d;
+  DecodeDate(double((at - ofDay) / kMillisPerDay), y, m, d);
+  return std::to_string(y * 10000LL + m * 100 + d) + " " + ClockText(ofDay);
+}
 
 bool ParseInterval(const std::string& text, char& kind, int& minutes) {
   const std::string t = Upper(Trim(text));
@@ -515,6 +552,32 @@ std::string TQuoteBook::TradeOrderFault(const std::string& symbol, double time) 
       return "is before the last record of " + s->Symbol + "," + series.Interval + " (" +
              RecordDateText(series, series.Records.back().Time) + ")";
   return {};
+}
+
+std::string TQuoteBook::BarOrderFault(const std::string& name, double time) const {
+  TBookSymbol* s = nullptr;
+  const TBookSeries* series = const_cast<TQuoteBook*>(this)->FindSeries(name, &s);
+  if (!series || series->Records.empty()) return {};
+  const double newest = series->Records.back().Time;
+  const std::string seriesName = s->Symbol + "," + series->Interval;
+  const std::string last =
+      "the last record of " + seriesName + " (" + RecordDateText(*series, newest) + ")";
+  if (series->Kind != 'I') {
+    if (SameCalendarPeriod(series->Kind, newest, time)) {
+      const char* period = series->Kind == 'D' ? "day" : series->Kind == 'W' ? "week" : "month";
+      return "is of the " + std::string(period) + " of " + last;
+    }
+    return std::floor(time) < std::floor(newest) ? "is before " + last : std::string();
+  }
+  const int64_t at = MillisOf(time), newestAt = MillisOf(newest);
+  if (at < newestAt) return "is before " + last;
+  if (at == newestAt) return "is at " + last;
+  const std::vector<int64_t> steps = DaySteps(*series);
+  const int64_t ofDay = MillisOfDay(at);
+  if (std::binary_search(steps.begin(), steps.end(), ofDay)) return {};
+  const auto [before, after] = StepsAround(steps, ofDay);
+  return "falls between the " + std::to_string(series->Minutes) + "-minute bars of " +
+         seriesName + " (" + ClockText(before) + " and " + ClockText(after) + ")";
 }
 
 bool TQuoteBook::SetQuote(const std::string& symbol, const std::map<int, std::string>& fields,

@@ -74,6 +74,8 @@ bool SplitRecordSetName(const std::string& name, std::string& symbol, std::strin
 std::string FormatQuoteValue(int type, double value);
 // The text of a trade time (seconds since 1970-01-01 in the market's time): "hh:mm:ss".
 std::string TradeTimeText(int64_t stamp);
+// A date-time as the control writes it: "20240315 0930", or "20240315 093015" with its seconds.
+std::string ControlDateTimeText(double time);
 // The index of a quote field named by its number or by a name ("last", "net", "tick", ...);
 // -1 for anything else.
 int QuoteFieldIndex(const std::string& name);
@@ -113,6 +115,13 @@ class TQuoteBook {
   // record is of a later period ("is before the last record of ES,5 (20240315 1550)"); empty when
   // every series takes it (or there is no such symbol). Trade itself lets such a series be.
   std::string TradeOrderFault(const std::string& symbol, double time) const;
+  // Why a bar at Time would be no next record of a series ("SYMBOL,INTERVAL"): a record is taken
+  // after the newest one, one a period: of a series of minutes at one of its steps (DaySteps),
+  // after its newest record ("is before the last record of ES,5 (20240315 1550)", "is at ...",
+  // "falls between the 5-minute bars of ES,5 (1550 and 1555)"); of days, weeks or months in a
+  // later one ("is of the week of the last record of ES,Weekly (20240315)"). Empty when the series
+  // takes it as its next record, has none or there is no such series.
+  std::string BarOrderFault(const std::string& series, double time) const;
   // Sets quote fields of a symbol (numbers; field 34 and texts as given; the trade time, in
   // seconds, with its text "hh:mm:ss").
   bool SetQuote(const std::string& symbol, const std::map<int, std::string>& fields,

@@ -56,10 +56,22 @@ std::string SentFieldFault(const TBookSymbol& symbol, int field, const std::stri
   return count ? SentCountFault(what, token, value) : SentPriceFault(what, token, value);
 }
 
-std::string RecordRangeFault(const TBookSymbol& symbol, const TBookRecord& record) {
-  const double high = FieldOf(symbol, record, "High"), low = FieldOf(symbol, record, "Low");
+std::string HighLowFault(double high, double low) {
   if (!(high < low)) return {};
   return "the high " + ReasonNumber(high) + " is below the low " + ReasonNumber(low);
+}
+
+std::string RecordRangeFault(const TBookSymbol& symbol, const TBookRecord& record) {
+  const double high = FieldOf(symbol, record, "High"), low = FieldOf(symbol, record, "Low");
+  if (std::string fault = HighLowFault(high, low); !fault.empty()) return fault;
+  for (const char* name : {"Open", "Close"}) {
+    const double price = FieldOf(symbol, record, name);
+    if (!(price > high || price < low)) continue;
+    const std::string what = FieldName(symbol, symbol.FieldIndex(name)) + " " + ReasonNumber(price);
+    return price > high ? what + " is above the high " + ReasonNumber(high)
+                        : what + " is below the low " + ReasonNumber(low);
+  }
+  return {};
 }
 
 std::string SentPriceFault(const std::string& what, const std::string& token, double& price) {

@@ -24,8 +24,12 @@ std::string SentNumberFault(const std::string& what, const std::string& token, d
 std::string SentFieldFault(const TBookSymbol& symbol, int field, const std::string& token,
                            double& value);
 // Why a record of a symbol is no bar a chart draws: its high below its low ("the high 4990 is
-// below the low 5010"); empty when it is one, or when it lacks either.
+// below the low 5010"), its open or close outside them ("the close 5100 is above the high 5065");
+// empty when it is one. A price it lacks is compared with nothing.
 std::string RecordRangeFault(const TBookSymbol& symbol, const TBookRecord& record);
+// Why a high and a low are none of one bar or day: the high below the low; empty when either is
+// no number.
+std::string HighLowFault(double high, double low);
 
 // Why a record or trade at Time (days since 1899-12-30) is one the charts of a symbol whose
 // newest record is dated Newest would refuse: more than a year after it ("the date 99991231 is

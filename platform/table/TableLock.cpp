@@ -1,15 +1,18 @@
 #include "platform/table/TableLock.h"
 
 #include "platform/fs/FileLock.h"
-#include "platform/table/DataSet.h"
 
 namespace vx {
 
 TableFolderLock::TableFolderLock(const std::string& Folder) {
+  const std::string folder =
+      Folder.size() > 1 && Folder.back() == '/' ? Folder.substr(0, Folder.size() - 1) : Folder;
   std::string path =
       (Folder.empty() || Folder.back() == '/' ? Folder : Folder + "/") + ".vxdb.lock";
   try {
-    Lock = std::make_unique<FileLock>(path);
+    Lock = std::make_unique<FileLock>(path, "the tables in \"" + folder + "\"");
+  } catch (const ELockWaitGivenUp& e) {
+    throw TableWaitGivenUp(e.what());
   } catch (const std::exception& e) {
     throw TableError(e.what());
   }

@@ -548,7 +548,8 @@ TEST(AtomicSave, AFileTheUserCannotGiveAwayIsWrittenInPlace) {
 
 // A file written in place is first copied whole beside itself ("<name>.old-<time>", with its
 // owner, group and permissions): a failure midway writes the old text back and the copy goes; a
-// save killed midway leaves the copy; a copy that cannot be written back stays and is named.
+// save killed midway leaves the copy, until a later save of the file goes through; a copy that
+// cannot be written back stays and is named.
 TEST(AtomicSave, AFailureMidwayStillLeavesTheFileWhole) {
   const bool root = ::geteuid() == 0;
   const TKeptCase linked = root ? TKeptCase{"", 0664, kOtherUser, kOtherGroup, true}
@@ -608,10 +609,12 @@ TEST(AtomicSave, AFailureMidwayStillLeavesTheFileWhole) {
     const TFileKeeping copy = FileKeepingOf(copies[0]);
     EXPECT_EQ(std::tie(copy.Owner, copy.Group, copy.Mode),
               std::tie(before.Owner, before.Group, before.Mode));
-    // The next save goes on as any other and leaves the copy.
+    // The next save goes on as any other: the file then holds its bytes, and what the save cut
+    // off left (the copy among it) goes.
     WriteFileAtomically(path, text);
     EXPECT_EQ(dir.Read("Second.cds"), text);
-    EXPECT_EQ(CopiesBeforeWrite(path), copies);
+    EXPECT_TRUE(CopiesBeforeWrite(path).empty());
+    EXPECT_EQ(FilesIn(dir), 2);
   }
   {
     SCOPED_TRACE("a copy that cannot be written back");

@@ -1,10 +1,18 @@
 #include "platform/fs/FileLock.h"
+#include "platform/fs/LockHolders.h"
 #include "platform/fs/PathCase.h"
 
+#include "platform/testsupport/OtherProgramLock.h"
+#include "platform/fs/AtomicBatch.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/testsupport/OtherUsers.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace vx {
@@ -31,6 +39,169 @@ TEST(FileLock, ReentrantInOneThreadExclusiveAcrossThreads) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(maxInside, 1);
+}
+
+// A wait as a program's windows would do it, answered by the test.
+struct TScriptedWait : ILockWait {
+  std::function<bool(const std::function<bool()>&)> Answer;
+  std::vector<std::string> Told;  // "<lock path> | <what it keeps>" for each wait
+  bool Wait(const std::string& LockPath, const std::string& Guarded,
+            const std::function<bool()>& TryTake) override {
+    Told.push_back(LockPath + " | " + Guarded);
+    return Answer(TryTake);
+  }
+};
+
+// Another program's hold, or another open file's of this process: a take on a thread with a
+// wait in force is told, with who holds the lock and what it keeps; the tries fail while the hold
+// lasts; given up, nothing is held, and once the hold ends the take has the lock.
+TEST(FileLock, AWaitForAnotherHoldIsToldAndMayBeGivenUp) {
+  TempDir dir;
+  const std::string path = dir.File(".vxdb.lock");
+  struct THold {
+    const char* Name;
+    std::function<std::function<void()>(pid_t&)> Take;  // returns how the hold ends
+  };
+  const THold holds[] = {
+      {"another program",
+       [&](pid_t& pid) {
+         auto other = std::make_shared<TOtherProgramLock>(path);
+         EXPECT_TRUE(other->Held());
+         pid = other->Pid();
+         return [other] { other->Release(); };
+       }},
+      {"another open file",
+       [&](pid_t& pid) {
+         auto other = std::make_shared<TOtherFileLock>(path);
+         EXPECT_TRUE(other->Held());
+         pid = ::getpid();
+         return [other] { other->Release(); };
+       }},
+  };
+  for (const THold& hold : holds) {
+    for (const bool giveUp : {true, false}) {
+      SCOPED_TRACE(std::string(hold.Name) + (giveUp ? ", given up" : ", let go"));
+      pid_t holder = 0;
+      const std::function<void()> release = hold.Take(holder);
+      TScriptedWait wait;
+      std::vector<pid_t> named;
+      wait.Answer = [&](const std::function<bool()>& tryTake) {
+        for (const TLockHolder& h : LockHolders(path)) named.push_back(h.Pid);
+        EXPECT_FALSE(tryTake());
+        EXPECT_FALSE(tryTake());
+        if (giveUp) return false;
+        release();
+        return tryTake();
+      };
+      const TLockWaitScope scope(wait);
+      if (giveUp) {
+        EXPECT_THROW(FileLock(path, "the tables"), ELockWaitGivenUp);
+        EXPECT_FALSE(LockIsFree(path));  // still the other's
+        release();
+        EXPECT_TRUE(LockIsFree(path));
+      } else {
+        FileLock lock(path, "the tables");
+        EXPECT_FALSE(LockIsFree(path));
+        FileLock again(path);  // re-entrant as ever
+      }
+      EXPECT_TRUE(LockIsFree(path));
+      EXPECT_EQ(wait.Told, std::vector<std::string>{path + " | the tables"});
+      EXPECT_EQ(named, std::vector<pid_t>{holder});
+    }
+  }
+  // Without a wait in force, or with the lock free, nothing is told.
+  TScriptedWait wait;
+  wait.Answer = [](const std::function<bool()>&) { return false; };
+  const TLockWaitScope scope(wait);
+  { FileLock free(dir.File(".VX.INI.lock")); }
+  EXPECT_TRUE(wait.Told.empty());
+  // What a lock keeps is named after its file when the taker does not say.
+  TOtherFileLock other(dir.File(".VX.INI.lock"));
+  EXPECT_THROW(FileLock(dir.File(".VX.INI.lock")), ELockWaitGivenUp);
+  EXPECT_EQ(wait.Told, std::vector<std::string>{dir.File(".VX.INI.lock") + " | VX.INI"});
+}
+
+// While a take waits, the thread goes on handling its events; one that takes the same lock takes
+// it aside (blocking until the other hold ends, nested takes included), and the waiting take's
+// tries fail until that hold ends.
+TEST(FileLock, ATakeWhileTheThreadWaitsHoldsTheLockAside) {
+  TempDir dir;
+  const std::string path = dir.File(".vxdb.lock");
+  TOtherFileLock other(path);
+  ASSERT_TRUE(other.Held());
+  TScriptedWait wait;
+  wait.Answer = [&](const std::function<bool()>& tryTake) {
+    other.Release();
+    {
+      FileLock aside(path);
+      FileLock nested(path);
+      EXPECT_FALSE(LockIsFree(path));
+      EXPECT_FALSE(tryTake());
+    }
+    EXPECT_TRUE(LockIsFree(path));
+    return tryTake();
+  };
+  const TLockWaitScope scope(wait);
+  {
+    FileLock lock(path);
+    EXPECT_FALSE(LockIsFree(path));
+  }
+  EXPECT_TRUE(LockIsFree(path));
+}
+
+// Lock files and new files (a save's, a batch's) take what the umask gives, as other programs'
+// files do. Under umask 002 in a folder of the group, another user of the group takes the lock
+// and writes the files; under 022 that user still takes the lock (opened for reading), and may not
+// write; under 077 neither. (Run as root, a child becomes that user; else the modes stand for it.)
+TEST(FileLock, LockFilesAndNewFilesTakeWhatTheUmaskGives) {
+  const TTeam team = TeamOfTest();
+  const struct {
+    mode_t Mask;
+    bool Locks, Writes;  // another user of the group
+  } cases[] = {{002, true, true}, {022, true, false}, {077, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    TempDir dir;
+    ASSERT_TRUE(GiveToTeam(dir.Path(), team, 02775));
+    const std::string lock = dir.File(".VX.INI.lock"), saved = dir.File("a_0323.csv"),
+                      batched = dir.File("Day.vxw");
+    {
+      const TScopedUmask umask(c.Mask);
+      { FileLock held(lock); }
+      WriteFileAtomically(saved, "export");
+      AtomicBatch batch;
+      ASSERT_TRUE(batch.Add(batched, "<Workspace/>"));
+      ASSERT_TRUE(batch.Commit().empty());
+    }
+    for (const std::string& made : {lock, saved, batched}) {
+      struct stat st;
+      ASSERT_EQ(::stat(made.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0666 & ~c.Mask) << made;
+    }
+    if (::geteuid() != 0) continue;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      BecomeUser(team.Reader, team.Group);
+      int done = 0;
+      try {
+        FileLock held(lock);
+        done |= 1;
+      } catch (...) {}
+      try {
+        WriteFileAtomically(saved, "another's export");
+        AtomicBatch batch;
+        if (batch.Add(batched, "<Workspace>another's</Workspace>") && batch.Commit().empty())
+          done |= 2;
+      } catch (...) {}
+      ::_exit(done);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(bool(WEXITSTATUS(status) & 1), c.Locks);
+    EXPECT_EQ(bool(WEXITSTATUS(status) & 2), c.Writes);
+    EXPECT_EQ(dir.Read("a_0323.csv"), c.Writes ? "another's export" : "export");
+  }
 }
 
 TEST(PathCase, ResolvesExistingEntriesWithoutRegardToCase) {

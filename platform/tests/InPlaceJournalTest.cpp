@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/KeptAside.h"
 #include "platform/fs/StaleSaves.h"
 #include "platform/testsupport/AtomicSaveHook.h"
 #include "platform/testsupport/CutSave.h"
@@ -33,6 +36,8 @@ bool Listening = false;
 std::string Watched;
 std::vector<TFlush> Flushes;
 std::mutex FlushesLock;
+// Run before every flush while set (a child's count of the steps of a save).
+std::function<void()> BeforeFlush;
 
 }  // namespace
 }  // namespace vx
@@ -41,6 +46,7 @@ extern "C" int fsync(int Fd) {
   using Real = int (*)(int);
   static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
   struct stat st, w;
+  if (vx::BeforeFlush) vx::BeforeFlush();
   if (vx::Listening && ::fstat(Fd, &st) == 0) {
     std::lock_guard<std::mutex> hold(vx::FlushesLock);
     vx::Flushes.push_back(
@@ -106,9 +112,10 @@ std::string TemporaryIn(const TempDir& Dir) {
 // back from the save's new version where it was cut (at its first write, or halfway), from the
 // copy of it as it was where the new version is gone, and left as it is where it was written or
 // replaced since, its whole copies kept under names of their own. A later save that went through
-// supersedes the cut one, and a later one cut too is put back from its own new version. Until the
-// start no save's sweep takes the new version away; the file keeps its owner, group, mode, inode
-// and names, and a second start finds nothing more to do.
+// supersedes the cut one, and a later one cut too is put back from its own new version: the
+// copies of the save superseded go with it. Until the start no save's sweep takes the new version
+// away; the file keeps its owner, group, mode, inode and names, and a second start finds nothing
+// more to do.
 TEST(CutWrite, AWriteInPlaceCutShortIsPutBackWholeAtTheNextStart) {
   const std::string old = OldText(), made = NewText('n'), newer = NewText('m');
   const struct {
@@ -162,13 +169,13 @@ TEST(CutWrite, AWriteInPlaceCutShortIsPutBackWholeAtTheNextStart) {
        std::nullopt,
        "saved since",
        true,
-       {"the copy as it was"}},
+       {}},
       {"cut again by the next save",
        [&](const TempDir&, const std::string& Path) { SaveTextCutInChild(Path, newer); },
        TOutcome::FromNew,
        newer,
        true,
-       {"the copy as it was"}},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -280,25 +287,86 @@ TEST(CutWrite, TheJournalAndTheCopyReachTheDiskBeforeTheFileIsEmptied) {
   EXPECT_TRUE(LeftBeside(dir).empty());
 }
 
-// A journal is taken only whole and as written: cut short at any byte, or with any byte changed,
-// it is no journal, and the start leaves the file to the copies' own rules. Names that would
-// leave the folder are refused.
+// A journal is taken only whole and as written: cut short at any byte of what it says before the
+// copy is made, or with any byte of that changed, it is no journal, and the start leaves the file
+// to the copies' own rules. What it adds once the copy is whole counts only whole and as written:
+// cut short or changed anywhere, the journal says that the save never touched its file. Names
+// that would leave the folder are refused.
 TEST(CutWrite, AJournalCutShortOrChangedIsNoJournal) {
   TInPlaceJournal j;
   j.Target = "Charts.cds";
   j.Device = 2049;
   j.Inode = 131075;
   j.Old = "Charts.cds.old-20261217-204721";
-  j.OldSum = {1234, 0x0123456789abcdefull};
   j.New = ".Charts.cds.vxsave-WZmyXV";
   j.NewSum = {5678, 0xfedcba9876543210ull};
   j.Supersedes = {".Charts.cds.vxjournal-Ab12Cd"};
+  const std::string first = JournalText(j);
+  j.CopyWhole = true;
+  j.OldSum = {1234, 0x0123456789abcdefull};
   const std::string text = JournalText(j);
+  ASSERT_TRUE(text.starts_with(first));
+  const auto same = [](const TInPlaceJournal& A, const TInPlaceJournal& B) {
+    return std::tie(A.Target, A.Device, A.Inode, A.Old, A.New, A.NewSum, A.Supersedes) ==
+           std::tie(B.Target, B.Device, B.Inode, B.Old, B.New, B.NewSum, B.Supersedes);
+  };
   const std::optional<TInPlaceJournal> read = ReadJournalText(text);
   ASSERT_TRUE(read);
-  EXPECT_EQ(std::tie(read->Target, read->Device, read->Inode, read->Old, read->OldSum, read->New,
-                     read->NewSum, read->Supersedes),
-            std::tie(j.Target, j.Device, j.Inode, j.Old, j.OldSum, j.New, j.NewSum, j.Supersedes));
+  EXPECT_TRUE(same(*read, j));
+  EXPECT_TRUE(read->CopyWhole);
+  EXPECT_EQ(read->OldSum, j.OldSum);
+  for (size_t cut = 0; cut < text.size(); ++cut) {
+    const std::optional<TInPlaceJournal> part = ReadJournalText(text.substr(0, cut));
+    EXPECT_EQ(bool(part), cut >= first.size()) << "cut at " << cut;
+    if (part) {
+      EXPECT_TRUE(same(*part, j) && !part->CopyWhole) << "cut at " << cut;
+    }
+  }
+  for (size_t at = 0; at < text.size(); ++at) {
+    std::string changed = text;
+    changed[at] ^= 0x20;
+    const std::optional<TInPlaceJournal> part = ReadJournalText(changed);
+    EXPECT_EQ(bool(part), at >= first.size()) << "changed at " << at;
+    if (part) {
+      EXPECT_TRUE(same(*part, j) && !part->CopyWhole) << "changed at " << at;
+    }
+  }
+  for (const char* name : {"../Charts.cds", "/etc/passwd", "", ".", ".."}) {
+    TInPlaceJournal bad = j;
+    bad.Old = name;
+    EXPECT_FALSE(ReadJournalText(JournalText(bad))) << name;
+  }
+}
+
+// A journal of the first layout, left by a save of an earlier version of the programs cut off
+// once its copy was whole, is read as one whose copy is whole: the start puts the file back from
+// it and does not take the copy for a leftover of a save that never touched the file.
+TEST(CutWrite, AJournalOfTheFirstLayoutIsAWholeJournal) {
+  std::string text;
+  for (const char* field :
+       {"vx in-place write 1", "Charts.cds", "2049", "131075", "Charts.cds.old-20261217-204721",
+        "1234", "0123456789abcdef", ".Charts.cds.vxsave-WZmyXV", "5678", "fedcba9876543210", "1",
+        ".Charts.cds.vxjournal-Ab12Cd"}) {
+    text += field;
+    text.push_back('\0');
+  }
+  uint64_t sum = 14695981039346656037ull;  // 64-bit FNV-1a of all before the sum
+  for (const char c : text) sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum));
+  text += hex;
+  text.push_back('\0');
+  const std::optional<TInPlaceJournal> read = ReadJournalText(text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Target, "Charts.cds");
+  EXPECT_EQ(read->Device, 2049u);
+  EXPECT_EQ(read->Inode, 131075u);
+  EXPECT_EQ(read->Old, "Charts.cds.old-20261217-204721");
+  EXPECT_EQ(read->New, ".Charts.cds.vxsave-WZmyXV");
+  EXPECT_EQ(read->NewSum, (TFileSum{5678, 0xfedcba9876543210ull}));
+  EXPECT_TRUE(read->CopyWhole);
+  EXPECT_EQ(read->OldSum, (TFileSum{1234, 0x0123456789abcdefull}));
+  EXPECT_EQ(read->Supersedes, std::vector<std::string>{".Charts.cds.vxjournal-Ab12Cd"});
   for (size_t cut = 0; cut < text.size(); ++cut)
     EXPECT_FALSE(ReadJournalText(text.substr(0, cut))) << "cut at " << cut;
   for (size_t at = 0; at < text.size(); ++at) {
@@ -306,10 +374,105 @@ TEST(CutWrite, AJournalCutShortOrChangedIsNoJournal) {
     changed[at] ^= 0x20;
     EXPECT_FALSE(ReadJournalText(changed)) << "changed at " << at;
   }
-  for (const char* name : {"../Charts.cds", "/etc/passwd", "", ".", ".."}) {
-    TInPlaceJournal bad = j;
-    bad.Old = name;
-    EXPECT_FALSE(ReadJournalText(JournalText(bad))) << name;
+}
+
+namespace {
+
+// The steps of a save as a child counts them: each flush ('f'), each read ('r') and write ('w')
+// of the copy kept of the file, and the moment the file is emptied ('e'). The child writes each
+// to Steps as it comes to it, and is killed at the step numbered Kill from 1 (0: it saves to the
+// end). Whether it was killed.
+bool SaveKilledAtStep(const std::string& Path, const std::string& Text, int Kill, int Steps) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int count = 0;
+    const auto step = [&](char Kind) {
+      (void)!::write(Steps, &Kind, 1);
+      if (++count == Kill) ::raise(SIGKILL);
+    };
+    BeforeFlush = [&] { step('f'); };
+    SetKeptAsideCalls({[&](int Fd, void* Buf, size_t Size) {
+                         step('r');
+                         return ::read(Fd, Buf, Size);
+                       },
+                       [&](int Fd, const void* Buf, size_t Size) {
+                         step('w');
+                         return ::write(Fd, Buf, Size);
+                       }});
+    SetAtomicSaveHook([&](const std::string&) { step('e'); });
+    try {
+      WriteFileAtomically(Path, Text);
+    } catch (...) {}
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status);
+}
+
+}  // namespace
+
+// A save killed at any step of a write in place: before the journal says that the copy is whole
+// (the journal's flush, the folder's, while the copy is read or written, the copy's flush), the
+// file was never touched, and the next start removes all the save left, the copy whole or cut
+// short, and says nothing; once the journal says so, the start puts the file back whole from the
+// save's new file where it was cut (and says so), or finds it whole. Either way nothing stays
+// beside the file. After a first save cut once the file was emptied, a second killed before its
+// journal says its copy is whole leaves the first's to put back, and nothing else; killed after,
+// the second's is put back and the first's copies go with it.
+TEST(CutWrite, AKillAtAnyStepOfAWriteInPlaceLeavesNothingTheStartDoesNotClear) {
+  const std::string old = OldText(), made = NewText('n'), newer = NewText('m');
+  for (const bool afterCut : {false, true}) {
+    // The steps of the save, each a kill is tried at: the last flush before the file is emptied
+    // is the journal's word that the copy is whole.
+    std::string all;
+    for (int kill = 0; kill <= int(all.size()); ++kill) {
+      SCOPED_TRACE(std::string(afterCut ? "after a cut save, " : "") + "killed at step " +
+                   std::to_string(kill) + " of " + all);
+      TempDir dir;
+      const std::string path = LayOutLinked(dir, old);
+      ASSERT_FALSE(path.empty());
+      if (afterCut) SaveTextCutInChild(path, made);
+      int pipe[2];
+      ASSERT_EQ(::pipe2(pipe, O_NONBLOCK), 0);
+      const bool killed = SaveKilledAtStep(path, newer, kill, pipe[1]);
+      std::string seen(4096, '\0');
+      const ssize_t n = ::read(pipe[0], seen.data(), seen.size());
+      ::close(pipe[0]);
+      ::close(pipe[1]);
+      seen.resize(size_t(std::max<ssize_t>(n, 0)));
+      if (kill == 0) {
+        ASSERT_FALSE(killed);
+        EXPECT_EQ(dir.Read("Second.cds"), newer);
+        EXPECT_TRUE(LeftBeside(dir).empty());
+        all = seen;
+        ASSERT_NE(all.find('e'), std::string::npos);
+        continue;
+      }
+      ASSERT_TRUE(killed);
+      const int saidWhole = int(all.find('e'));  // the step of the journal's word, from 1
+      const TSaveLeftovers found = SweepSaveLeftovers({{dir.Path(), 0, false}});
+      EXPECT_TRUE(found.Kept.empty());
+      const bool named =
+          kill < saidWhole ? afterCut : kill <= saidWhole + 1 && (afterCut || kill > saidWhole);
+      ASSERT_EQ(found.PutBack.size(), named ? 1u : 0u);
+      if (named) {
+        EXPECT_EQ(found.PutBack[0].Outcome, TOutcome::FromNew);
+      }
+      const std::string& holds = kill < saidWhole    ? (afterCut ? made : old)
+                                 : kill == saidWhole ? (afterCut ? newer : old)
+                                                     : newer;
+      const std::string now = dir.Read("Second.cds");
+      EXPECT_TRUE(now == holds) << now.size() << " bytes of " << now.substr(0, 1);
+      EXPECT_TRUE(LeftBeside(dir).empty());
+      EXPECT_TRUE(SweepSaveLeftovers({{dir.Path(), 0, false}}).PutBack.empty());
+    }
+    // The journal's and the folder's flushes, the copy's reads (and writes of what it read) and
+    // flush, the folder's again, the journal's word, the emptying, the flush of the new bytes.
+    EXPECT_EQ(all.substr(0, 2), "ff");
+    EXPECT_EQ(all.substr(all.size() - 5), "fffef");
+    EXPECT_NE(all.find('r'), std::string::npos);
+    EXPECT_EQ(all.find('w') == std::string::npos, afterCut);
   }
 }
 

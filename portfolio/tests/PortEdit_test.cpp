@@ -2,8 +2,15 @@
 // lists, what a save stores and numbers, and the faults it must not have.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 
 #include "core/chart/MktLibrary.h"
 #include "core/services/ScriptedPrompt.h"
@@ -12,8 +19,12 @@
 #include "core/settings/Vxini.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
+#include "platform/fs/FileLock.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
+#include "platform/table/TableLock.h"
+#include "platform/testsupport/AtomicSaveHook.h"
+#include "platform/testsupport/OtherProgramLock.h"
 #include "platform/testsupport/Restore.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/DataSources.h"
@@ -86,6 +97,76 @@ class PortEditTest : public GlobalsTest {
     m.SelectDataSource(source);
     ASSERT_TRUE(m.SetFolder(folder)) << folder;
     m.InitAvailCharts();
+  }
+  // A portfolio of the charts of these names of a text folder, saved by an editor; its number.
+  int32_t SavedPortfolio(const std::string& name, const std::string& folder,
+                         const std::vector<std::string>& charts) {
+    TPortEditModel m(0);
+    Show(m, "ASCII", folder);
+    for (const std::string& c : charts) m.Add({IndexOf(m.Available(), c)});
+    EXPECT_TRUE(m.SaveAs(name, false).empty());
+    return m.Portfolio().GetKey();
+  }
+  // The names of the stored charts of the portfolio of that name, sorted; "(none)" when no
+  // portfolio has the name.
+  std::vector<std::string> StoredList(const std::string& name) {
+    const int32_t number = PortfolioNoOf(name);
+    if (number == 0) return {"(none)"};
+    std::vector<std::string> names = Names(LoadCharts(number));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The files of the tables' folder and VX.INI, to be put back as they are.
+  std::map<std::string, std::string> Snapshot() {
+    std::map<std::string, std::string> files{{GetVXIniPath(), FileText(GetVXIniPath())}};
+    for (const auto& e : std::filesystem::directory_iterator(root.File("db")))
+      if (e.is_regular_file()) files[e.path().string()] = FileText(e.path().string());
+    return files;
+  }
+  void PutBack(const std::map<std::string, std::string>& files) {
+    for (const auto& e : std::filesystem::directory_iterator(root.File("db")))
+      if (e.is_regular_file() && !files.count(e.path().string())) std::filesystem::remove(e.path());
+    for (const auto& [path, text] : files) std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  }
+};
+
+// The edit the tests save: BBB removed, DDD and EEE added, CCC removed and added again (it keeps
+// its row).
+void EditAAAtoEEE(TPortEditModel& m) {
+  m.Remove({IndexOf(m.Listed(), "BBB")});
+  m.Remove({IndexOf(m.Listed(), "CCC")});
+  m.Add({IndexOf(m.Available(), "DDD"), IndexOf(m.Available(), "EEE"),
+         IndexOf(m.Available(), "CCC")});
+}
+
+// Runs Save in a child process killed at its Kill-th file write (just before the file takes its
+// new bytes); true when it ran to its end first.
+bool RunKilledAt(int Kill, const std::function<void()>& Save) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int writes = 0;
+    SetAtomicSaveHook([&](const std::string&) {
+      if (++writes == Kill) ::_exit(0);
+    });
+    try {
+      Save();
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << status;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// A wait for another program's lock that the user gives up at once.
+struct TGiveUp : ILockWait {
+  int Waits = 0;
+  bool Wait(const std::string&, const std::string&, const std::function<bool()>&) override {
+    ++Waits;
+    return false;
   }
 };
 
@@ -364,6 +445,195 @@ TEST_F(PortEditTest, TwoSecuritiesOfOneNameAreTwoCharts) {
   for (const TChartRec& c : LoadCharts(number)) files.push_back(c.File);
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"ENI             D", "ISP.MI          D"}));
+}
+
+// Two editors of one portfolio: what the other program stored first is never saved over. The
+// stale editor is told that the portfolio changed, or is gone, and stores nothing however often
+// it tries; its list stays for the user to see; no chart is held twice.
+TEST_F(PortEditTest, TwoEditorsOfOnePortfolioNeverSaveOverEachOther) {
+  const std::string folder = TextFolder(root, "txt", {"AAA", "BBB", "CCC", "DDD", "EEE"});
+  struct TCase {
+    const char* Other;  // what the other editor did
+    std::function<void(TPortEditModel&, int32_t)> Do;
+    std::vector<std::string> Stored;  // the portfolio afterwards
+    const char* Told;
+  };
+  const TCase cases[] = {
+      {"removed charts",
+       [&](TPortEditModel& other, int32_t) {
+         other.Remove({IndexOf(other.Listed(), "AAA"), IndexOf(other.Listed(), "BBB")});
+         EXPECT_TRUE(other.Save().empty());
+       },
+       {"CCC", "DDD"}, " was changed by another program. Reload it and edit again."},
+      {"added the same chart",
+       [&](TPortEditModel& other, int32_t) {
+         Show(other, "ASCII", folder);
+         other.Add({IndexOf(other.Available(), "EEE")});
+         EXPECT_TRUE(other.Save().empty());
+       },
+       {"AAA", "BBB", "CCC", "DDD", "EEE"}, " was changed by another program. Reload it and edit again."},
+      {"deleted the portfolio",
+       [&](TPortEditModel&, int32_t number) { TPortfolioRec::CreateByKey(number).Delete(); },
+       {"(none)"},
+       " was deleted by another program. \"Save Portfolio As...\" stores this list as a new "
+       "portfolio."},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Other);
+    const std::string name = "PF " + std::to_string(++n);
+    const int32_t number = SavedPortfolio(name, folder, {"AAA", "BBB", "CCC", "DDD"});
+    TPortEditModel mine(number), other(number);
+    Show(mine, "ASCII", folder);
+    mine.Remove({IndexOf(mine.Listed(), "DDD")});
+    mine.Add({IndexOf(mine.Available(), "EEE")});
+    const std::vector<std::string> edited{"AAA", "BBB", "CCC", "EEE"};
+    c.Do(other, number);
+    const auto charts = RowsOf("Charts.cds");
+    prompt.Messages.clear();
+    EXPECT_TRUE(mine.Save().empty());
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "The portfolio \"" + name + "\"" + c.Told);
+    EXPECT_EQ(RowsOf("Charts.cds"), charts);
+    EXPECT_EQ(StoredList(name), c.Stored);
+    EXPECT_EQ(Names(mine.Listed()), edited);
+    EXPECT_TRUE(mine.Changed);
+    if (c.Stored != std::vector<std::string>{"(none)"}) {
+      // Told again, never stored.
+      EXPECT_TRUE(mine.Save().empty());
+      EXPECT_EQ(prompt.Messages.size(), 2u);
+      EXPECT_EQ(RowsOf("Charts.cds"), charts);
+      EXPECT_EQ(mine.Caption, "Edit Portfolio - [" + name + "]");
+      continue;
+    }
+    // A deleted portfolio's editor is a new portfolio's: its list is stored by Save As alone.
+    EXPECT_TRUE(mine.IsNew);
+    EXPECT_EQ(mine.Caption, "New Portfolio");
+    EXPECT_FALSE(mine.Buttons().Save);
+    EXPECT_TRUE(mine.Buttons().SaveAs);
+    EXPECT_TRUE(mine.SaveAs(name, false).empty());
+    EXPECT_EQ(StoredList(name), edited);
+    EXPECT_NE(PortfolioNoOf(name), number);
+    EXPECT_TRUE(LoadCharts(number).empty());
+  }
+}
+
+// A portfolio save killed at any moment leaves the portfolio its old list or its new one: each
+// run is killed at the next of its file writes, until one runs to its end.
+TEST_F(PortEditTest, APortfolioSaveKilledAtAnyMomentLeavesTheOldListOrTheNew) {
+  const std::string folder = TextFolder(root, "txt", {"AAA", "BBB", "CCC", "DDD", "EEE"});
+  const int32_t mine = SavedPortfolio("Mine", folder, {"AAA", "BBB", "CCC"});
+  SavedPortfolio("Theirs", folder, {"DDD"});
+  const auto before = Snapshot();
+  const std::vector<std::string> edited{"AAA", "CCC", "DDD", "EEE"};
+  struct TCase {
+    const char* Save;
+    std::string Name;  // the portfolio saved
+    std::vector<std::string> Old;
+    std::function<void(TPortEditModel&)> Do;
+  };
+  const TCase cases[] = {
+      {"Save Portfolio", "Mine", {"AAA", "BBB", "CCC"}, [](TPortEditModel& m) { m.Save(); }},
+      {"Save Portfolio As a new name", "Copy", {"(none)"},
+       [](TPortEditModel& m) { m.SaveAs("Copy", false); }},
+      {"Save Portfolio As another portfolio's name", "Theirs", {"DDD"},
+       [](TPortEditModel& m) { m.SaveAs("Theirs", true); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Save);
+    bool ended = false;
+    int kill = 1;
+    for (; !ended && kill < 40; ++kill) {
+      PutBack(before);
+      ended = RunKilledAt(kill, [&] {
+        TPortEditModel m(mine);
+        Show(m, "ASCII", folder);
+        EditAAAtoEEE(m);
+        c.Do(m);
+      });
+      const std::vector<std::string> list = StoredList(c.Name);
+      if (ended) {
+        EXPECT_EQ(list, edited);
+      } else {
+        EXPECT_TRUE(list == c.Old || list == edited) << "killed at write " << kill << ": "
+                                                     << ::testing::PrintToString(list);
+      }
+      if (c.Name != "Mine") {
+        EXPECT_EQ(StoredList("Mine"), (std::vector<std::string>{"AAA", "BBB", "CCC"}));
+      }
+      for (const char* t : {"Portfols.cds", "Charts.cds", "Swings.cds", "Pivots.cds", "HISTGRMS.cds"})
+        EXPECT_NO_THROW(OpenTable(t)) << t;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GT(kill, 3);
+  }
+}
+
+// A save refused part way (a table it cannot write, the wait for another program's lock given
+// up) leaves the editor as it was, so that saving again does all the first was to do: the removed
+// chart goes with its swing file, the added ones are stored once, the one added again keeps its
+// row.
+TEST_F(PortEditTest, ASaveRefusedAndRetriedDoesAllTheFirstWasToDo) {
+  const std::string folder = TextFolder(root, "txt", {"AAA", "BBB", "CCC", "DDD", "EEE"});
+  const int32_t mine = SavedPortfolio("Mine", folder, {"AAA", "BBB", "CCC"});
+  std::map<std::string, int32_t> numbers;
+  for (const TChartRec& c : LoadCharts(mine)) {
+    numbers[c.Name] = c.Key;
+    AddRows("Swings.cds", {{{"SwingsNo", std::to_string(c.Key * 10)},
+                            {"Name", "SW"},
+                            {"ChartNo", std::to_string(c.Key)}}});
+  }
+  const auto before = Snapshot();
+  const std::vector<std::string> old{"AAA", "BBB", "CCC"}, edited{"AAA", "CCC", "DDD", "EEE"};
+  int refuse = 0;  // 0: the wait for the lock given up; N: the N-th file write refused
+  for (;; ++refuse) {
+    SCOPED_TRACE("refusal " + std::to_string(refuse));
+    PutBack(before);
+    TPortEditModel m(mine);
+    Show(m, "ASCII", folder);
+    EditAAAtoEEE(m);
+    bool refused = false;
+    {
+      TOtherFileLock other(root.File("db/.vxdb.lock"));
+      if (refuse > 0) other.Release();
+      TGiveUp giveUp;
+      const TLockWaitScope wait(giveUp);
+      int writes = 0;
+      const TScopedAtomicSaveHook hook([&](const std::string& temp) {
+        if (++writes == refuse)
+          throw std::runtime_error("Cannot lock \"" + temp + "\": Permission denied");
+      });
+      try {
+        m.Save();
+      } catch (const TableWaitGivenUp&) {
+        refused = true;
+        EXPECT_EQ(refuse, 0);
+        EXPECT_EQ(giveUp.Waits, 1);
+      } catch (const std::exception&) {
+        refused = true;
+      }
+    }
+    if (!refused) break;  // past the save's last write
+    EXPECT_EQ(Names(m.Listed()), edited);
+    const bool listStored = StoredList("Mine") == edited;
+    if (!listStored) {
+      EXPECT_EQ(StoredList("Mine"), old);
+      EXPECT_TRUE(m.Changed);
+    }
+    const std::size_t told = prompt.Messages.size();
+    EXPECT_TRUE(m.Save().empty());
+    EXPECT_EQ(prompt.Messages.size(), told);
+    EXPECT_EQ(StoredList("Mine"), edited);
+    EXPECT_FALSE(m.Changed);
+    const std::vector<TChartRec> charts = LoadCharts(mine);
+    EXPECT_EQ(charts[std::size_t(IndexOf(charts, "CCC"))].Key, numbers["CCC"]);
+    if (!listStored) {
+      DataSet swings = OpenTable("Swings.cds");
+      Field& chart = swings.FieldByName("ChartNo");
+      for (swings.First(); !swings.Eof(); swings.Next()) EXPECT_NE(chart.AsInteger(), numbers["BBB"]);
+    }
+  }
+  EXPECT_GT(refuse, 2);
 }
 
 TEST_F(PortEditTest, TC2000ListsAndTheirCharts) {

@@ -2,6 +2,7 @@
 // loads and reports, and its hits checked against the set-ups computed here from the bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,10 @@
 #include "core/studies/Studies.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
+#include "core/text/PriceFormatting.h"
 #include "core/indicators/SwingsATR.h"
 #include "platform/datetime/VxDateTime.h"
+#include "portfolio/ScanResults.h"
 #include "portfolio/ScanStudyList.h"
 #include "portfolio/Scanner.h"
 #include "portfolio/tests/PortfolioFixtures.h"
@@ -466,6 +469,63 @@ TEST(ScanResults, TheExportEndsWithWhatTheRowsDoNotCover) {
             "A: 2 lines of /d/A could not be read and were left out (lines 7 and 9).\r\n");
 }
 
+// The prices of the charts of one scan, each written as its chart writes prices: in a price
+// column they sort by price, read in their chart's format ("128`17" is 128 17/32 in 32nds and
+// 128 17/64 in 64ths), blank cells first. The order is one order: no three cells loop.
+TEST(ScanResults, PriceColumnsSortByPriceInEachChartsFormat) {
+  const struct {
+    TPriceFormatCode format;
+    double price;
+  } prices[] = {{-5, 128.53125},  {3, 28.767},       {2, 1000},      {-6, 128.265625},
+                {-5, 28.5},       {-1, 128.5},       {-2, 99.25},    {-3, 99.375},
+                {-4, 128.9375},   {-7, 12.0234375},  {-8, 0.01171875}, {-24, 5.617},
+                {-11, 128},       {100, 12300},      {1000, 2000},   {0, 7},
+                {1, 1000.5},      {4, 0.0625},       {2, -3.5},      {-5, -0.5}};
+  TScanResults results;
+  std::vector<double> value;  // row by row; NaN for a blank cell
+  for (const auto& p : prices) {
+    TStudyResult hit("C" + std::to_string(results.Rows().size()), "NR 4");
+    hit.LowText = FormatPrice(p.format, false, false, float(p.price));
+    hit.HighText = hit.LowText;
+    results.AddResult(hit, "Range", p.format);
+    value.push_back(p.price);
+  }
+  TStudyResult lowOnly("L", "W52");  // a study that gives one side: the other cell is blank
+  lowOnly.LowText = "17";
+  results.AddResult(lowOnly, "Range", -5);
+  value.push_back(17);
+  results.AddRow("N", "N/A", "no bar on the scan date");
+  value.push_back(std::nan(""));
+  ASSERT_EQ(results.Rows()[0][4], "128`17");
+  ASSERT_EQ(results.Rows()[3][4], "128`17");
+
+  const int rows = int(results.Rows().size());
+  std::vector<int> order(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) order[std::size_t(r)] = r;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return CompareScanKeys(results.SortKey(a, 4), results.SortKey(b, 4)) < 0;
+  });
+  EXPECT_TRUE(std::isnan(value[std::size_t(order.front())]));
+  for (std::size_t k = 2; k < order.size(); ++k)
+    EXPECT_LE(value[std::size_t(order[k - 1])], value[std::size_t(order[k])])
+        << results.Rows()[std::size_t(order[k - 1])][4] << " before "
+        << results.Rows()[std::size_t(order[k])][4];
+  // Any two cells of any column in one order both ways; any three without a loop.
+  for (int column = 0; column < kScanColumns; ++column)
+    for (int a = 0; a < rows; ++a)
+      for (int b = 0; b < rows; ++b) {
+        const int ab = CompareScanKeys(results.SortKey(a, column), results.SortKey(b, column));
+        const int ba = CompareScanKeys(results.SortKey(b, column), results.SortKey(a, column));
+        ASSERT_EQ(ab < 0, ba > 0) << column << " " << a << " " << b;
+        for (int c = 0; c < rows && ab < 0; ++c) {
+          if (CompareScanKeys(results.SortKey(b, column), results.SortKey(c, column)) < 0) {
+            ASSERT_LT(CompareScanKeys(results.SortKey(a, column), results.SortKey(c, column)), 0)
+                << column << " " << a << " " << b << " " << c;
+          }
+        }
+      }
+}
+
 TEST(ScanResults, CellsSortAsNumbersDatesOrText) {
   struct Case {
     const char *a, *b;
@@ -474,6 +534,15 @@ TEST(ScanResults, CellsSortAsNumbersDatesOrText) {
                {"2/1/2020", "10/1/2019", 1}, {"NR 4", "IB/NR", 1},   {"N/A", "N/A", 0},
                {"10", "9", 1},             {" ", "5", -1}};
   for (const Case& c : cases) EXPECT_EQ(CompareScanCells(c.a, c.b), c.order) << c.a << " " << c.b;
+  // Numbers, dates and text of one column in one order: none of them loops.
+  const char* const mixed[] = {"1000.00", "128`17", "28.767", "1/2/2020", "12/31/2019", "NR 4", " "};
+  for (const char* a : mixed)
+    for (const char* b : mixed)
+      for (const char* c : mixed) {
+        if (CompareScanCells(a, b) < 0 && CompareScanCells(b, c) < 0) {
+          EXPECT_LT(CompareScanCells(a, c), 0) << a << " " << b << " " << c;
+        }
+      }
   EXPECT_EQ(ScanResultsCaption(" Demo ", EncodeDate(2020, 4, 17)),
             "Table of Set-Ups - Portfolio - [Demo] 4/17/2020");
   EXPECT_EQ(PrintedPageText(1, 1), "page 1/1");

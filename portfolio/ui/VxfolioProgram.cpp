@@ -62,6 +62,8 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
     });
   main = std::make_unique<TfrmVxfolio>(Services, scanMode);
   if (pictured) return status;
+  if (!Options.StartMessage.empty())
+    QTimer::singleShot(0, main.get(), [&Options] { ShowMessageBox(Options.StartMessage); });
   if (scanMode) {
     // The scanner alone, once; the program ends when it closes.
     QTimer::singleShot(0, main.get(), [&main] {

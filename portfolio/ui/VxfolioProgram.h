@@ -18,6 +18,8 @@ struct TVxfolioOptions {
   // With Screenshot: the manager's button of this caption ("Edit...") is pressed first and the
   // dialog it opens is pictured.
   std::string Action;
+  // Said over the window once it shows (what the start made of saves a killed program left).
+  std::string StartMessage;
 };
 
 // Runs the program; its exit status. The services must hold the average true range.

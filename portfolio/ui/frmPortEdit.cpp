@@ -19,6 +19,7 @@
 #include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/frmNewName.h"
+#include "platform/table/TableLock.h"
 #include "portfolio/DataSources.h"
 
 namespace vx {
@@ -306,9 +307,12 @@ void TfrmPortEdit::cmdSaveClick() {
   std::vector<std::string> failures;
   try {
     failures = model_.Save();
+  } catch (const TableWaitGivenUp&) {
+    // The user gave the save up while another program held the tables: nothing was stored.
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
   }
+  setWindowTitle(QString::fromStdString(model_.Caption));
   ShowListed();
   ShowSaveFailures(failures);
 }
@@ -322,6 +326,7 @@ void TfrmPortEdit::cmdSaveAsClick() {
   std::vector<std::string> failures;
   try {
     failures = model_.SaveAs(name, names.NameExists());
+  } catch (const TableWaitGivenUp&) {
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
   }

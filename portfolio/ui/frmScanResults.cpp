@@ -20,6 +20,7 @@
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/Printing.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -29,16 +30,25 @@ constexpr int kHelpContext = 4300;
 // Lines of reasons under the table; past them each "N/A" row tells its own when pointed at.
 constexpr std::size_t kNoteLines = 4;
 
-// Numbers by value and dates by date; other cells by text.
+// Numbers by value (prices as their charts write them) and dates by date; other cells by text.
+// The source rows are the results' rows in their order.
 class TScanSortProxy : public QSortFilterProxyModel {
  public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
+  TScanSortProxy(const TScanResults& results, QObject* parent)
+      : QSortFilterProxyModel(parent), results_(results) {}
 
  protected:
   bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
-    return CompareScanCells(a.data().toString().toStdString(),
-                            b.data().toString().toStdString()) < 0;
+    return CompareScanKeys(KeyOf(a), KeyOf(b)) < 0;
   }
+
+ private:
+  TScanSortKey KeyOf(const QModelIndex& cell) const {
+    if (cell.row() < int(results_.Rows().size())) return results_.SortKey(cell.row(), cell.column());
+    return ScanSortKey(cell.data().toString().toStdString());
+  }
+
+  const TScanResults& results_;
 };
 
 }  // namespace
@@ -56,7 +66,7 @@ TfrmScanResults::TfrmScanResults(QWidget* Parent) : QDialog(Parent) {
   model_ = new QStandardItemModel(0, kScanColumns, this);
   for (int c = 0; c < kScanColumns; ++c)
     model_->setHorizontalHeaderItem(c, new QStandardItem(ScanColumns()[std::size_t(c)].Heading));
-  sorted_ = new TScanSortProxy(this);
+  sorted_ = new TScanSortProxy(results_, this);
   sorted_->setSourceModel(model_);
   grdScanner->setModel(sorted_);
   grdScanner->verticalHeader()->hide();
@@ -197,7 +207,10 @@ int TfrmScanResults::PrintTo(QPagedPaintDevice& Device) {
 void TfrmScanResults::cmdPrintClick() {
   QPrinter printer(QPrinter::HighResolution);
   if (!RunPrintDialog(printer, this)) return;
-  PrintTo(printer);
+  PrintOn(printer, [&] {
+    PrintTo(printer);
+    return true;
+  });
 }
 
 void TfrmScanResults::cmdExportClick() {

@@ -1,8 +1,8 @@
 // "Table of Set-Ups": the hits of a scan in five columns, sorted by a click on a heading (numbers
-// by value, dates by date), printed with a title, the date and page numbers, or exported as
-// comma-separated text. Above the table, what the rows do not cover (a stopped scan, data lines
-// that could not be read), also in the print and the export; under it, why the "N/A" rows hold
-// no set-up.
+// and prices by value, dates by date), printed with a title, the date and page numbers, or
+// exported as comma-separated text. Above the table, what the rows do not cover (a stopped scan,
+// data lines that could not be read), also in the print and the export; under it, why the "N/A"
+// rows hold no set-up.
 #pragma once
 
 #include <QDialog>

@@ -11,6 +11,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
+#include "platform/table/TableLock.h"
 #include "portfolio/ui/frmASCII.h"
 #include "portfolio/ui/frmPortEdit.h"
 #include "portfolio/ui/frmSetStudies.h"
@@ -128,6 +129,8 @@ void TfrmVxfolio::EditPortfolio(bool IsNew) {
 void TfrmVxfolio::DeletePortfolio() {
   try {
     TVXPortfolio(list_).DeleteWithConfirmation(&notes_);
+  } catch (const TableWaitGivenUp&) {
+    // Given up while another program held the tables: nothing was deleted.
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
   }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/settings/Folders.h"
 #include "platform/fs/AtomicFile.h"
@@ -53,11 +51,11 @@ std::string DateFilePathFor(const std::string& name, int extensionIndex) {
 }
 
 std::string ReadDateFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  try {
+    return ReadWholeFile(path);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 void WriteDateFileText(const std::string& path, const std::string& text) {

@@ -107,6 +107,8 @@ void TTableEditModel::Load(const std::string& path) {
   std::optional<TableFolderLock> lock;
   try {
     lock.emplace(FolderOf(path));
+  } catch (const TableWaitGivenUp&) {
+    throw;
   } catch (const TableError&) {
     // A folder nobody may write to needs no lock for reading; any other failure stops the read.
     if (::access(FolderOf(path).c_str(), W_OK) == 0) throw;
@@ -183,6 +185,8 @@ TTableEditModel::TSaveResult TTableEditModel::Save(std::string& message) {
     stamp_ = written;
     unwritten_ = false;
     return TSaveResult::Saved;
+  } catch (const TableWaitGivenUp&) {
+    return TSaveResult::GivenUp;
   } catch (const std::exception& e) {
     message = e.what();
     return TSaveResult::Failed;

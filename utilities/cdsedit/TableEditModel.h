@@ -32,20 +32,21 @@ class TTableEditModel {
   ~TTableEditModel();
 
   // ---- The file ----
-  // Reads the table under the lock of its folder. Throws TableError; the table held before stays
-  // as it was then.
+  // Reads the table under the lock of its folder. Throws TableError (TableWaitGivenUp when the
+  // user gave up the wait for another program's hold); the table held before stays as it was then.
   void Load(const std::string& path);
   bool IsOpen() const { return !path_.empty(); }
   const std::string& FilePath() const { return path_; }
   std::string FileName() const;
 
-  enum class TSaveResult { Saved, ChangedElsewhere, Failed };
+  enum class TSaveResult { Saved, ChangedElsewhere, Failed, GivenUp };
   // Posts the row being edited, then, under the folder's lock: when the file is still as it was
   // read, merges the change log into the table and writes the whole table back to that file (a
   // table without changes leaves the file untouched).
   // ChangedElsewhere: the file was changed (or removed) by another program; nothing is written and
   // the edits stay. Failed: Message says why (a row added without a key is named with the field);
-  // the edits stay unsaved.
+  // the edits stay unsaved. GivenUp: the user gave the save up while another program held the
+  // folder's lock; nothing is written, the edits stay and nothing more is said.
   TSaveResult Save(std::string& message);
   // The message of ChangedElsewhere: "<name> was changed by another program. Reload it and edit
   // again."

@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <ostream>
 
 #include "platform/fs/AtomicBatch.h"
 #include "platform/fs/BeneathRoot.h"
+#include "platform/fs/NewFileMode.h"
 #include "platform/fs/PathCase.h"
 #include "platform/fs/StaleSaves.h"
 #include "platform/zip/AppendedZip.h"
@@ -70,17 +70,6 @@ bool UnixAttributes(zip_t* Archive, zip_uint64_t Index, zip_uint32_t& Attributes
 bool IsLinkEntry(zip_t* Archive, zip_uint64_t Index) {
   zip_uint32_t attributes = 0;
   return UnixAttributes(Archive, Index, attributes) && ((attributes >> 16) & S_IFMT) == S_IFLNK;
-}
-
-// The user's umask, read without changing it where the system tells it.
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Umask:", 0) == 0) return mode_t(std::stoul(line.substr(6), nullptr, 8) & 0777);
-  const mode_t mask = ::umask(022);
-  ::umask(mask);
-  return mask;
 }
 
 // The permissions an entry is restored with: the stored ones less the user's umask, never
@@ -280,7 +269,7 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
   Result result;
   const TBeneathRoot root(Root);
   const std::string shownRoot = Root.size() > 1 && Root.back() == '/' ? Root : Root + "/";
-  const mode_t umask = CurrentUmask();
+  const mode_t umask = UserUmask();
   std::string within;
   if (!Within.empty()) {
     // A folder that is no plain path would take no entry out, or every one: none is taken.

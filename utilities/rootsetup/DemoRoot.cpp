@@ -75,7 +75,7 @@ int LayOutRootFolder(const std::string& Root, std::ostream& out) {
   if (LayOutToolDesk(desk)) out << "tool settings " << desk << '\n';
   // The time bands' table, empty: the first show of the time bands finds a table to read.
   const std::string bands = vx::ResolvePathCase(root, "sets/timeband.txt");
-  if (vx::FileDescriptor(::open(bands.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)))
+  if (vx::FileDescriptor(::open(bands.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)))
     out << "created " << bands << '\n';
   return 0;
 }

@@ -81,6 +81,10 @@ void TProgramAlertList::Resubscribe() { list_->Resubscribe(); }
 
 IAlertWindowModel* TProgramAlertList::WindowModel() { return model_.get(); }
 
+bool TProgramAlertList::IsSetupDialog(const QWidget* window) const {
+  return qobject_cast<const TSetupAlertForm*>(window) != nullptr;
+}
+
 bool TProgramAlertList::IsChartOpen(const std::string& s, const std::string& i) const {
   return owner_.IsChartOpen(s, i);
 }

@@ -37,6 +37,7 @@ class TProgramAlertList : public QObject, public IAlertList, public IAlertHost {
                    const TBar& bar) override;
   void Resubscribe() override;
   IAlertWindowModel* WindowModel() override;
+  bool IsSetupDialog(const QWidget* window) const override;
 
   // ---- IAlertHost ----
   bool IsChartOpen(const std::string& symbol, const std::string& interval) const override;

@@ -36,6 +36,7 @@
 #include "core/ui/ControlHelpers.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/PictureFile.h"
+#include "core/ui/PrintFile.h"
 #include "platform/fs/ReadOnlyTarget.h"
 
 namespace vx {
@@ -111,7 +112,7 @@ bool WritePicture(const QImage& image, const QString& out) {
 }
 
 // Whether the file may be written over (ReadOnlyTarget.h); the reason on standard error when not.
-// A print writes its file itself, in place: it asks first.
+// A print asks first, before it paints.
 bool MayWrite(const QString& out) {
   try {
     RefuseReadOnlyTarget(out.toStdString());
@@ -256,8 +257,15 @@ int RenderChart(const TChartRenderOptions& o, const IFormulaStudies& studies) {
       printer.setFullPage(true);
       const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
       const int mx = printer.resolution() * 7 / 10, my = mx;
-      if (!win.PrintChart(printer, mx, my, page.width() - mx, page.height() - my)) {
-        std::fprintf(stderr, "vxrender: cannot print to %s\n", o.Out.toLocal8Bit().constData());
+      try {
+        vx::TPrintFile file(printer);
+        if (!win.PrintChart(printer, mx, my, page.width() - mx, page.height() - my)) {
+          std::fprintf(stderr, "vxrender: cannot print to %s\n", o.Out.toLocal8Bit().constData());
+          return 1;
+        }
+        file.Commit();
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "vxrender: %s\n", e.what());
         return 1;
       }
       return 0;

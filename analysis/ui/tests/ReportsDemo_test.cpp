@@ -605,7 +605,10 @@ TEST_F(DemoReports, ANewPriceProjectionOpensThePaletteWithTheGridAndComesBackWit
       return true;
     }));
     gridForm.cmdPrintTable->click();
-    EXPECT_EQ(prompt.Messages.back().Text, "The table could not be printed.");
+    EXPECT_EQ(prompt.Messages.back().Text, "Cannot create a temporary file for \"" +
+                                               out.toStdString() +
+                                               "/no such folder/grid.pdf\": No such file or "
+                                               "directory");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
 
@@ -728,7 +731,10 @@ TEST_F(DemoReports, TheReportsGridsSortPrintAndDrawAsShown) {
     return true;
   }));
   report.cmdPrintTable->click();
-  EXPECT_EQ(prompt.Messages.back().Text, "The table could not be printed.");
+  EXPECT_EQ(prompt.Messages.back().Text, "Cannot create a temporary file for \"" +
+                                             out.toStdString() +
+                                             "/no such folder/table.pdf\": No such file or "
+                                             "directory");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   prompt.Answers = {mrNo};
   report.close();

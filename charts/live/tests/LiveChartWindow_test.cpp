@@ -11,22 +11,24 @@
 #include <fstream>
 #include <sstream>
 
-#include "charts/window/ui/BrowseBarListForm.h"
-#include "charts/window/ui/ChartDataFeed.h"
 #include "charts/panes/ui/VxChartBox.h"
+#include "charts/window/ui/BrowseBarListForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
-#include "core/live/ui/QuoteStatusWindow.h"
-#include "platform/quotes/tests/QuoteFixtures.h"
-#include "core/tests/SavedGlobals.h"
-#include "core/services/ScriptedPrompt.h"
-#include "core/ui/ScriptedModal.h"
-#include "platform/quotes/ScriptedQuoteService.h"
-#include "core/tests/TestRoot.h"
-#include "platform/datetime/VxDateTime.h"
+#include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ShellHost.h"
-#include "core/services/Services.h"
-#include "core/dates/MktHours.h"
+#include "core/chart/Charts.h"
+#include "core/dates/DateFormat.h"
 #include "core/dates/HolidayList.h"
+#include "core/dates/MktHours.h"
+#include "core/live/ui/QuoteStatusWindow.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/services/Services.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/tests/TestRoot.h"
+#include "core/ui/ScriptedModal.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
 
 namespace vx {
 
@@ -204,6 +206,142 @@ TEST_F(LiveWindow, TheFormingBarExportsWhatTheBarListShows) {
   };
   EXPECT_TRUE(line.ends_with("," + digits(volume) + "," + digits(openInterest))) << line;
   EXPECT_TRUE(line.ends_with(",242,1834")) << line;
+  for (const auto& m : prompt.Messages) ADD_FAILURE() << m.Text;
+}
+
+// A bar of the shared-memory feed on a live chart stands after the server's bars until the
+// server's own bar of its period comes: the server's trades of the period before go on the
+// server's bar, its bar of the feed bar's period takes the feed bar's place as the server gives
+// it, and its later bars follow. Each state of the window takes them alike (updates allowed, or
+// waiting under the cross-hair and taken when it goes), the alerts are handed the chart's last
+// bar as it stands, and the chart ends as a chart opened afresh on the server's records. "+ 50"
+// reads more of them and leaves the feed's bar after them.
+TEST_F(LiveWindow, AFeedBarStandsBesideTheServersBarsUntilItsOwnComes) {
+  // The host's road to the alert list: the bars it is handed.
+  struct AlertsHost : TServicesHost {
+    using TServicesHost::TServicesHost;
+    void CheckNewBar(const std::string&, const std::string&, TVxChartBox*,
+                     const TBar& bar) override {
+      Checked.push_back(bar);
+    }
+    std::vector<TBar> Checked;
+  };
+  services.Settings.LiveBarCount = 120;
+  const double day = EncodeDate(2024, 3, 15);
+  auto at = [day](int hh, int mm) { return day + (hh * 60 + mm) / 1440.0; };
+  auto feedBar = [](double date, float price) {
+    TBar b;
+    b.Date = date;
+    b.Open = b.High = b.Low = b.Close = price;
+    b.Volume = 100;
+    return b;
+  };
+  auto same = [](const TBar& a, const TBar& b) {
+    return a.Date == b.Date && a.Open == b.Open && a.High == b.High && a.Low == b.Low &&
+           a.Close == b.Close && a.Volume == b.Volume;
+  };
+  auto text = [](const TBar& b) {
+    std::ostringstream s;
+    s << FormatDateTime("m/d/yyyy hh:mm", b.Date) << " " << b.Open << " " << b.High << " " << b.Low
+      << " " << b.Close << " " << b.Volume;
+    return s.str();
+  };
+  for (const bool waits : {false, true}) {
+    SCOPED_TRACE(waits ? "updates waiting" : "updates allowed");
+    TScriptedQuoteService fresh;  // the records as the fixture's, for each state
+    fresh.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+    fresh.AddSeries("ES", "5", quotetest::ToRecords(quotetest::EsIntradayBars()));
+    TQuoteStatusWindow status{[&] { return fresh.CreateClient(); }};
+    ASSERT_TRUE(status.StartConnection());
+    TServices s = services;
+    s.QuoteStatus = &status;
+    AlertsHost alerts{s};
+    TChartChildWindow window(&alerts);
+    window.resize(800, 500);
+    ASSERT_TRUE(window.OpenChart(Es5()));
+    TChart& chart = *window.ChartOf();
+    ASSERT_EQ(chart.GetRealBarCount(), 120);
+    ASSERT_EQ(chart.GetBar(120).Date, at(15, 50));
+    // Each change reaches the window in its state; a waiting window takes it as the cross-hair
+    // goes.
+    auto step = [&](const std::function<void()>& change) {
+      if (waits) {
+        alerts.SetActiveChartBox(window.ChartBox);
+        window.ToggleCrosshair();
+        ASSERT_FALSE(window.DataFeed().UpdatesAllowed());
+      }
+      change();
+      Pump();
+      if (waits) {
+        window.ToggleCrosshair();
+        alerts.SetActiveChartBox(nullptr);
+        window.DataFeed().BlockedUpdateTimerTick();
+        EXPECT_FALSE(window.ReloadPending);
+      }
+    };
+    const TBar server1550 = chart.GetBar(120);
+
+    // The feed's 15:55 stands after the server's 15:50.
+    const TBar feed = feedBar(at(15, 55), 5000);
+    step([&] { EXPECT_TRUE(window.ApplyFeedBar("ES", "5", feed)); });
+    ASSERT_EQ(chart.GetRealBarCount(), 121);
+    EXPECT_TRUE(same(chart.GetBar(121), feed)) << text(chart.GetBar(121));
+    EXPECT_TRUE(same(chart.GetBar(120), server1550)) << text(chart.GetBar(120));
+    ASSERT_FALSE(alerts.Checked.empty());
+    EXPECT_TRUE(same(alerts.Checked.back(), feed)) << text(alerts.Checked.back());
+
+    // The server's trades of 15:50's period go on its 15:50 bar, never on the feed's.
+    step([&] { ASSERT_TRUE(fresh.Trade("ES", at(15, 52), 5040, 7)) << fresh.Error; });
+    step([&] { ASSERT_TRUE(fresh.Trade("ES", at(15, 53), 5039.75, 2)) << fresh.Error; });
+    ASSERT_EQ(chart.GetRealBarCount(), 121);
+    EXPECT_EQ(chart.GetBar(120).Date, at(15, 50));
+    EXPECT_EQ(chart.GetBar(120).Close, 5039.75f);
+    EXPECT_EQ(chart.GetBar(120).High, 5040.0f);
+    EXPECT_EQ(chart.GetBar(120).Volume, server1550.Volume + 9);
+    EXPECT_TRUE(same(chart.GetBar(121), feed)) << text(chart.GetBar(121));
+    EXPECT_TRUE(same(alerts.Checked.back(), feed)) << text(alerts.Checked.back());
+
+    // The feed's own bar takes the feed's next close.
+    step([&] { EXPECT_TRUE(window.ApplyFeedBar("ES", "5", feedBar(at(15, 55), 5001))); });
+    EXPECT_EQ(chart.GetBar(121).Close, 5001.0f);
+    EXPECT_EQ(chart.GetBar(121).Date, at(15, 55));
+    EXPECT_EQ(chart.GetBar(120).Close, 5039.75f);
+
+    // The server's 15:55 comes: its bar, as the server gives it, where the feed's stood.
+    step([&] { ASSERT_TRUE(fresh.Trade("ES", at(15, 55), 5041, 3)) << fresh.Error; });
+    ASSERT_EQ(chart.GetRealBarCount(), 121);
+    TBar server1555 = feedBar(at(15, 55), 5041);
+    server1555.Volume = 3;
+    EXPECT_EQ(text(chart.GetBar(121)), text(server1555));
+    EXPECT_EQ(text(alerts.Checked.back()), text(chart.GetBar(121)));
+    // A feed bar of that period leaves the server's bar as it is.
+    step([&] { EXPECT_TRUE(window.ApplyFeedBar("ES", "5", feedBar(at(15, 55), 4990))); });
+    EXPECT_EQ(chart.GetBar(121).Close, 5041.0f);
+    EXPECT_EQ(chart.GetBar(121).Low, 5041.0f);
+    // The server's trades of the period and of the next follow.
+    step([&] { ASSERT_TRUE(fresh.Trade("ES", at(15, 57), 5042.5, 1)) << fresh.Error; });
+    EXPECT_EQ(chart.GetBar(121).Close, 5042.5f);
+    EXPECT_EQ(chart.GetBar(121).Volume, 4.0f);
+    step([&] { ASSERT_TRUE(fresh.Trade("ES", at(16, 0), 5043, 5)) << fresh.Error; });
+    ASSERT_EQ(chart.GetRealBarCount(), 122);
+    EXPECT_EQ(text(alerts.Checked.back()), text(chart.GetBar(122)));
+
+    // The chart is the server's records, as a chart opened now shows them.
+    TChartChildWindow reopened(&alerts);
+    ASSERT_TRUE(reopened.OpenChart(Es5()));
+    ASSERT_EQ(reopened.RealBarCount(), 120);
+    for (int i = 1; i <= 120; ++i)
+      EXPECT_EQ(text(chart.GetBar(i + 2)), text(reopened.ChartOf()->GetBar(i))) << i;
+
+    // "+ 50" reads more of the server's records; the feed's bar stands after them still.
+    const TBar feed1605 = feedBar(at(16, 5), 5050);
+    step([&] { EXPECT_TRUE(window.ApplyFeedBar("ES", "5", feed1605)); });
+    ASSERT_EQ(chart.GetRealBarCount(), 123);
+    window.DataFeed().AddBars();
+    ASSERT_EQ(chart.GetRealBarCount(), 158);  // all 157 records the server has
+    EXPECT_TRUE(same(chart.GetBar(158), feed1605)) << text(chart.GetBar(158));
+    EXPECT_EQ(text(chart.GetBar(157)), text(reopened.ChartOf()->GetBar(120)));
+  }
   for (const auto& m : prompt.Messages) ADD_FAILURE() << m.Text;
 }
 

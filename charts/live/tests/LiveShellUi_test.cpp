@@ -2,6 +2,8 @@
 // feed, and the registration with a quote collector.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -10,9 +12,11 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "core/services/ScriptedPrompt.h"
 #include "charts/live/SharedBarFeed.h"
 #include "core/tests/TestRoot.h"
+#include "platform/bytes/LittleEndian.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/testsupport/EventWait.h"
 
@@ -60,6 +65,15 @@ bool Pump(const std::function<bool()>& done) {
   return WaitUntil(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
 }
 
+// A read that carries the index of the record its notice named.
+TFeedRead IndexRead(uint32_t index) {
+  TFeedRead read;
+  read.What = TFeedRead::TWhat::Message;
+  read.Text = std::to_string(index);
+  return read;
+}
+uint32_t IndexOf(const TFeedRead& read) { return uint32_t(std::stoul(read.Text)); }
+
 }  // namespace
 
 TEST(BarFeedOverSockets, VxsharebarReachesTheChartOrTheAlertList) {
@@ -71,9 +85,9 @@ TEST(BarFeedOverSockets, VxsharebarReachesTheChartOrTheAlertList) {
   feed.LibraryFolder = bin.toStdString();
   Route route;
   route.ChartName = "ES-5 MIN";
-  TBarUpdateListener listener(
-      [&](uint32_t kind, uint32_t index) { feed.HandleSharedBarUpdate(kind, index, route); },
-      UniqueName("bars"));
+  TBarUpdateListener listener([&](uint32_t kind, uint32_t index) { return feed.Read(kind, index); },
+                              [&](const TFeedRead& read) { feed.Hand(read, route); },
+                              UniqueName("bars"));
   ASSERT_TRUE(listener.Listening());
 
   // Records of this test's own (other test programs may use the array meanwhile).
@@ -123,8 +137,9 @@ TEST(BarFeedOverSockets, ANoticeHandledWhileTheFeedHangsUpLeavesNothingBehind) {
   std::vector<uint32_t> heard;
   QProcess* feeding = nullptr;
   TBarUpdateListener listener(
-      [&](uint32_t, uint32_t index) {
-        heard.push_back(index);
+      [](uint32_t, uint32_t index) { return IndexRead(index); },
+      [&](const TFeedRead& read) {
+        heard.push_back(IndexOf(read));
         // As a message box would: events of its own until the feed program is gone and its
         // socket deleted.
         Pump([&] { return feeding->state() == QProcess::NotRunning; });
@@ -168,7 +183,9 @@ TEST(BarFeedOverSockets, ANoticeThatComesWhileOneIsHandledWaitsForIt) {
   std::unique_ptr<QProcess> next;
   std::vector<std::string> heard;  // "+index" as a notice is handed on, "-index" as it returns
   TBarUpdateListener listener(
-      [&](uint32_t, uint32_t index) {
+      [](uint32_t, uint32_t index) { return IndexRead(index); },
+      [&](const TFeedRead& read) {
+        const uint32_t index = IndexOf(read);
         heard.push_back("+" + std::to_string(index));
         if (!next) {
           next = start(first + 1);
@@ -193,6 +210,121 @@ TEST(BarFeedOverSockets, ANoticeThatComesWhileOneIsHandledWaitsForIt) {
   EXPECT_EQ(p->exitCode(), 0);
   EXPECT_EQ(next->exitCode(), 0);
   EXPECT_TRUE(socketsGone());
+}
+
+// A feed program floods the socket while a message box stands. Notices that name no record, and
+// a record sent again unchanged, are kept once at most; bars past the room for them wait unread
+// on the socket, the feed program with them. No bar read is lost: once the box is closed every
+// one is handed on in the order its notice came, a few at each turn of the event loop.
+TEST(BarFeedOverSockets, AFloodWhileABoxStandsIsBoundedAndLosesNoBarRead) {
+  constexpr std::size_t kRoom = 64;
+  constexpr uint32_t kBox = 0, kSame = 1, kEnd = 2, kFirstBar = 100, kNoRecord = 5000;
+  constexpr int kBars = 1000;
+  TBarUpdateListener* listening = nullptr;
+  std::atomic<bool> boxStands{false};
+  std::size_t peak = 0, waitingAtEnd = 0;
+  bool endRead = false, boxClosed = false;
+  std::vector<uint32_t> handed;
+  std::vector<std::size_t> turns;  // reads handed on at each turn of the event loop after the box
+  TBarUpdateListener listener(
+      [&](uint32_t, uint32_t index) -> std::optional<TFeedRead> {
+        peak = std::max(peak, listening->Waiting());
+        if (index == kEnd) endRead = true, waitingAtEnd = listening->Waiting();
+        if (index == kNoRecord) return std::nullopt;
+        return IndexRead(index);
+      },
+      [&](const TFeedRead& read) {
+        handed.push_back(IndexOf(read));
+        if (handed.back() != kBox) return;
+        // The box stands until the bars fill the room for them.
+        boxStands = true;
+        QEventLoop box;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &box, [&] {
+          if (listening->Waiting() >= kRoom) box.quit();
+        });
+        look.start(1);
+        QTimer ceiling;
+        ceiling.setSingleShot(true);
+        QObject::connect(&ceiling, &QTimer::timeout, &box, &QEventLoop::quit);
+        ceiling.start(kEventCeilingMs);
+        box.exec();
+        boxClosed = true;
+      },
+      UniqueName("flood"), kRoom);
+  listening = &listener;
+  ASSERT_TRUE(listener.Listening());
+
+  // The flood, from a feed program of its own that writes as fast as the socket takes it.
+  const std::string path = listener.Name().toStdString();
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  std::thread flood([&] {
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    std::vector<unsigned char> bytes;
+    auto notice = [&](uint32_t index, int times) {
+      for (int i = 0; i < times; ++i) {
+        unsigned char m[8];
+        le::Put32(m, 2);
+        le::Put32(m + 4, index);
+        bytes.insert(bytes.end(), m, m + 8);
+      }
+    };
+    auto send = [&] {
+      for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        at += size_t(n);
+      }
+      bytes.clear();
+    };
+    notice(kBox, 1);
+    send();
+    const auto ceiling = std::chrono::steady_clock::now() + kEventCeiling;
+    while (!boxStands && std::chrono::steady_clock::now() < ceiling) std::this_thread::yield();
+    // Notices of no record and of one record unchanged, then a bar; then bars, each after the
+    // unchanged record again.
+    for (int i = 0; i < 2000; ++i) notice(kNoRecord, 50), notice(kSame, 50);
+    notice(kEnd, 1);
+    for (int k = 0; k < kBars; ++k) notice(kSame, 20), notice(kFirstBar + uint32_t(k), 1);
+    send();
+    ::shutdown(fd, SHUT_WR);
+  });
+
+  // The flood's program goes before the listener, whatever the test finds.
+  struct Join {
+    std::thread& t;
+    int fd;
+    ~Join() {
+      ::shutdown(fd, SHUT_RDWR);
+      t.join();
+      ::close(fd);
+    }
+  } join{flood, fd};
+  EXPECT_TRUE(Pump([&] { return boxClosed; }));
+  EXPECT_TRUE(endRead);
+  EXPECT_EQ(waitingAtEnd, 1u) << "201,000 notices of no record or of one unchanged bar";
+  EXPECT_LE(peak, kRoom);
+  std::vector<uint32_t> want{kBox, kSame, kEnd};
+  for (int k = 0; k < kBars; ++k) want.push_back(kSame), want.push_back(kFirstBar + uint32_t(k));
+  QTimer turn;
+  QObject::connect(&turn, &QTimer::timeout, [&] { turns.push_back(handed.size()); });
+  turn.start(0);
+  EXPECT_TRUE(Pump([&] { return !handed.empty() && handed.back() == kFirstBar + kBars - 1; }));
+  turn.stop();
+  // Once the reads waiting are handed on, the unchanged record read again is handed on again:
+  // it changes nothing.
+  std::vector<uint32_t> bars = handed;
+  bars.erase(std::unique(bars.begin(), bars.end(),
+                         [](uint32_t a, uint32_t b) { return a == kSame && b == kSame; }),
+             bars.end());
+  EXPECT_EQ(bars, want);
+  EXPECT_LE(peak, kRoom);
+  for (size_t i = 1; i < turns.size(); ++i)
+    ASSERT_LE(turns[i] - turns[i - 1], std::size_t(TBarUpdateListener::kHandedPerTurn)) << i;
+  EXPECT_GT(turns.size(), want.size() / TBarUpdateListener::kHandedPerTurn);
 }
 
 TEST(QuoteCollector, RegistersBothAndUnregistersTheFileUpdatesOnly) {

@@ -10,9 +10,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "charts/live/FeedQueue.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/live/SharedBarFeed.h"
 #include "platform/sharebar/SharedBarLayout.h"
@@ -363,6 +367,84 @@ TEST(SharedBarFeed, MissingLibraryIsToldOnce) {
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to locate ShareBarData.dll");
   EXPECT_FALSE(feed.Loaded());
   EXPECT_TRUE(route.Bars.empty());
+
+  // Read as the notice comes, whatever stands on the screen, it shows nothing: the message is
+  // shown when the read is handed on, and read once only.
+  TSharedBarFeed later;
+  later.LibraryFolder = empty.Path();
+  later.LibraryName = "libNoShareBarData.so";
+  const std::optional<TFeedRead> first = later.Read(2, 0);
+  EXPECT_FALSE(later.Read(2, 1).has_value());
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+  ASSERT_TRUE(first.has_value());
+  later.Hand(*first, route);
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[1].Text, "Unable to locate ShareBarData.dll");
+}
+
+// The reads waiting for their turn: every bar read is kept, in order, but one that is the same
+// as the newest waiting (a record sent again unchanged); the room bounds them.
+TEST(FeedQueue, KeepsEveryBarReadButTheNewestAgain) {
+  auto bar = [](const char* key, float close, TFeedRead::TWhat what = TFeedRead::TWhat::Bar) {
+    TFeedRead r;
+    r.What = what;
+    r.Bar.Key = key;
+    r.Bar.Bar.Date = EncodeDate(2020, 4, 20);
+    r.Bar.Bar.Close = close;
+    if (what != TFeedRead::TWhat::Bar) r.Text = key;
+    return r;
+  };
+  auto with = [](TFeedRead r, const std::function<void(TSharedBar&)>& change) {
+    change(r.Bar);
+    return r;
+  };
+  using W = TFeedRead::TWhat;
+  const struct {
+    const char* Name;
+    std::vector<TFeedRead> Pushed;
+    std::vector<std::string> Kept;  // key and close
+  } cases[] = {
+      {"one record sent again unchanged", {bar("A", 1), bar("A", 1), bar("A", 1)}, {"A 1"}},
+      {"a record written again", {bar("A", 1), bar("A", 2), bar("A", 1)}, {"A 1", "A 2", "A 1"}},
+      {"two records in turn", {bar("A", 1), bar("B", 1), bar("A", 1)}, {"A 1", "B 1", "A 1"}},
+      {"another symbol",
+       {bar("A", 1), with(bar("A", 1), [](TSharedBar& b) { b.Symbol = "X"; })},
+       {"A 1", "A 1"}},
+      {"another interval",
+       {bar("A", 1), with(bar("A", 1), [](TSharedBar& b) { b.Interval = "W"; })},
+       {"A 1", "A 1"}},
+      {"another date",
+       {bar("A", 1), with(bar("A", 1), [](TSharedBar& b) { b.Bar.Date += 1; })},
+       {"A 1", "A 1"}},
+      {"another volume",
+       {bar("A", 1), with(bar("A", 1), [](TSharedBar& b) { b.Bar.Volume = 5; })},
+       {"A 1", "A 1"}},
+      {"a record that holds no bar, again",
+       {bar("R7", 0, W::BadRecord), bar("R7", 0, W::BadRecord)},
+       {"R7 0"}},
+      {"a message and a bar alike", {bar("M", 0, W::Message), bar("M", 0)}, {"M 0", "M 0"}},
+  };
+  for (const auto& c : cases) {
+    TFeedQueue queue;
+    for (const TFeedRead& r : c.Pushed) queue.Push(r);
+    std::vector<std::string> kept;
+    while (!queue.Empty()) {
+      const TFeedRead r = queue.Pop();
+      char close[16];
+      std::snprintf(close, sizeof close, "%g", r.Bar.Bar.Close);
+      kept.push_back(r.Bar.Key + " " + close);
+    }
+    EXPECT_EQ(kept, c.Kept) << c.Name;
+  }
+  // The room: full at its capacity, and again after one is taken.
+  TFeedQueue small(3);
+  for (float c : {1.0f, 2.0f}) small.Push(bar("A", c));
+  EXPECT_FALSE(small.Full());
+  small.Push(bar("A", 3));
+  EXPECT_TRUE(small.Full());
+  EXPECT_EQ(small.Pop().Bar.Bar.Close, 1.0f);
+  EXPECT_FALSE(small.Full());
+  EXPECT_EQ(TFeedQueue(0).Capacity(), 1u);
 }
 
 // A library that hands out no array because the shared memory is not this user's to use: the

@@ -4,38 +4,66 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <utility>
+#include <optional>
+#include <vector>
+
+#include "charts/live/FeedQueue.h"
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace vx {
 
 class TBarUpdateListener : public QObject {
  public:
-  using TNotice = std::function<void(uint32_t kind, uint32_t index)>;
+  // Reads the record a notice names as the notice comes (none: nothing to hand on). It shows
+  // nothing: it runs whatever stands on the screen, a message box's own loop included.
+  using TRead = std::function<std::optional<TFeedRead>(uint32_t kind, uint32_t index)>;
+  // Hands a read on; it may show a message box, whose own loop goes on reading notices.
+  using THand = std::function<void(const TFeedRead&)>;
+  // Reads handed on in one turn of the event loop at most: a flood that waited behind a box is
+  // handed on while the window goes on answering the user.
+  static constexpr int kHandedPerTurn = 64;
+
   // Listens on Name (the user's bar-update socket when empty); Listening() tells whether it could
-  // and Error() why not. Notice is called from the event loop, never from inside a socket's
-  // signal, and one notice at a time, in the order they came: one that comes while Notice runs
-  // (a message box's own loop) waits for it to return.
-  explicit TBarUpdateListener(TNotice notice, const QString& name = {}, QObject* parent = nullptr);
+  // and Error() why not. Hand is called from the event loop, never from inside a socket's signal,
+  // and one read at a time, in the order the notices came: a read that comes while Hand runs (a
+  // message box's own loop) waits for it to return. At most Capacity reads wait: past them the
+  // notices wait unread on their sockets (and feed programs' connections in the socket's
+  // backlog) until there is room again.
+  TBarUpdateListener(TRead read, THand hand, const QString& name = {},
+                     std::size_t capacity = TFeedQueue::kCapacity, QObject* parent = nullptr);
   ~TBarUpdateListener() override;
   bool Listening() const;
   QString Name() const;
   const QString& Error() const { return error_; }
+  // The reads waiting to be handed on.
+  std::size_t Waiting() const { return queue_.Size(); }
 
  private:
+  // Takes the connections waiting, while there is room.
   void Accept();
-  // Hands on the notices taken, unless a notice is being handled already.
+  // Reads the whole notices a socket holds while there is room; a socket that holds no whole
+  // notice more and is closed goes.
+  void Pull(QLocalSocket* socket);
+  // After reads were handed on: the notices and connections that waited for room.
+  void PullWaiting();
+  void ScheduleHandling();
+  // Hands on the reads waiting, unless a read is being handed on already.
   void HandleNotices();
   QLocalServer* server_;
-  TNotice notice_;
+  TRead read_;
+  THand hand_;
   QString error_;
-  std::deque<std::pair<uint32_t, uint32_t>> notices_;  // taken off the sockets, not handled yet
+  TFeedQueue queue_;
+  std::vector<QPointer<QLocalSocket>> waiting_;  // hold notices not read for want of room
   bool handling_ = false;
+  bool scheduled_ = false;
 };
 
 // The user id of the peer of a connected local socket; -1 when it cannot be had.

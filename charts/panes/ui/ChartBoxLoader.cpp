@@ -55,9 +55,11 @@ bool TChartBoxLoader::GetLoadParams(bool hasStartDate, int& maxBars, int& loadMo
 
 int TChartBoxLoader::LoadChart(int chartNo, char chartType, double startDate, int maxBars,
                                int loadMode) {
+  failure_.clear();
   const TChartLoadRequest r{chartNo,
                             {chartType, box_.TickBars, static_cast<TBarLoadMode>(loadMode), maxBars,
-                             startDate, box_.Spread}};
+                             startDate, box_.Spread},
+                            &failure_};
   std::unique_ptr<IChartBars> chart = box_.Loader ? box_.Loader(r) : nullptr;
   if (!chart) {
     box_.SetChart(nullptr);
@@ -87,7 +89,10 @@ int TChartBoxLoader::OpenChart(int chartNo, char chartType, const TSpreadSpec& s
   int maxBars = 0, loadMode = 0;
   GetLoadParams(false, maxBars, loadMode);
   const int result = LoadChart(chartNo, chartType, TodayDateTime(), maxBars, loadMode);
-  if (result != 0) ShowUnableToOpenFileMessage();
+  if (result != 0 && !failure_.empty())
+    CurrentMessagePrompt().MessageBox(failure_);
+  else if (result != 0)
+    ShowUnableToOpenFileMessage();
   return result;
 }
 

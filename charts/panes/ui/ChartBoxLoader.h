@@ -18,6 +18,9 @@ class TChartBoxLoader {
   // The settings' cut-off of bars and the load mode (2 from a start date, else 1).
   bool GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) const;
   int LoadChart(int chartNo, char chartType, double startDate, int maxBars, int loadMode);
+  // Why the last LoadChart failed, where the loader knew more than that the file could not be
+  // opened (a file that gives no closes); empty otherwise.
+  const std::string& Failure() const { return failure_; }
   int LoadFromDate(double date);
   int OpenChart(int chartNo, char chartType, const TSpreadSpec& spread = {});
   int LoadLiveChart(const std::string& symbol, const std::string& interval, char chartType,
@@ -30,6 +33,7 @@ class TChartBoxLoader {
 
  private:
   TVxChartBox& box_;
+  std::string failure_;
 };
 
 extern const char* const kBadChartNoMessage;

@@ -191,7 +191,9 @@ bool TChartBoxXml::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, st
   if (result != 0 || !box_.Chart || box_.Chart->RealBarCount() < 1) {
     box_.FreeChart();
     if (!box_.IsLive) {
-      symbol = ChartNamed(box_.ChartNumber);
+      // Where the loader knows why, that names the file.
+      const std::string& why = box_.Loading.Failure();
+      symbol = why.empty() ? ChartNamed(box_.ChartNumber) : why;
     } else if (box_.LiveSymbol.empty() || box_.LiveInterval.empty()) {
       symbol = liveName + ": the live chart names no " +
                (box_.LiveSymbol.empty() ? "symbol" : "interval");

@@ -229,9 +229,14 @@ void TMainLive::ConnectionStatusChanged() {
                                             form->StatusColor());
   // Back in touch with the quote service: the live alerts that could not subscribe try again.
   const int status = form->Client().Status();
-  if (alertList_ &&
-      (status == quotes::qsConnected || status == quotes::qsLoggedOn || status == quotes::qsOK))
-    alertList_->Resubscribe();
+  const bool up =
+      status == quotes::qsConnected || status == quotes::qsLoggedOn || status == quotes::qsOK;
+  if (alertList_ && up) alertList_->Resubscribe();
+  // The quote list's records the service could not take subscribe once it is back (the
+  // connection's own subscriptions it restores itself). Once a connection: a symbol the
+  // service does not know is not asked again at every change of the status.
+  if (quoteRecords_ && up && !serviceUp_) quoteRecords_->Resubscribe();
+  serviceUp_ = up;
 }
 
 void TMainLive::ShowMyAlertsDialog() {
@@ -290,7 +295,12 @@ void TMainLive::CheckNewBar(const std::string& symbol, const std::string& interv
 
 void TMainLive::StartFeeds() {
   barListener_ = new TBarUpdateListener(
-      [this](uint32_t kind, uint32_t index) { HandleSharedBarUpdate(kind, index); }, {}, this);
+      [this](uint32_t kind, uint32_t index) { return barFeed_->Read(kind, index); },
+      [this](const TFeedRead& read) {
+        TMainFeedRoute route(main_);
+        barFeed_->Hand(read, route);
+      },
+      {}, TFeedQueue::kCapacity, this);
   if (!barListener_->Listening()) {
     // Feed programs would write their bars for nothing: the user learns why, over the window.
     const std::string text =

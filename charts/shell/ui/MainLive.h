@@ -104,6 +104,8 @@ class TMainLive : public QObject {
   QTimer* flashTimer_ = nullptr;
   std::vector<std::string> flashSteps_;
   bool flashing_ = false;
+  // The quote service answered at the last change of the connection's status.
+  bool serviceUp_ = false;
   std::unique_ptr<TSharedBarFeed> barFeed_;
   TBarUpdateListener* barListener_ = nullptr;  // a child object of this part
   std::unique_ptr<TQuoteCollectorRegistration> collector_;

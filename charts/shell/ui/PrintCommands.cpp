@@ -12,6 +12,7 @@
 #include "core/settings/Vxini.h"
 #include "core/ui/Printing.h"
 #include "platform/ini/IniFile.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -55,7 +56,10 @@ void TPrintCommands::PrintActiveChart() {
     // The page as the printer's canvas has it: its printable area, in device pixels.
     const TPageRect r = PrintPageRect(printer.logicalDpiX(), printer.logicalDpiY(),
                                       printer.width(), printer.height(), m);
-    if (!chart->PrintChart(printer, r.Left, r.Top, r.Right, r.Bottom))
+    TPrintFile file(printer);
+    if (chart->PrintChart(printer, r.Left, r.Top, r.Right, r.Bottom))
+      file.Commit();
+    else
       ShowMessageBox("Unable to print.");
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());

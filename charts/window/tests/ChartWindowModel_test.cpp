@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "charts/window/ChartMouse.h"
 #include "charts/window/ChartWindowRules.h"
@@ -18,6 +19,7 @@
 #include "charts/window/GenTickSettings.h"
 #include "charts/window/PaneLayout.h"
 #include "core/tests/TestRoot.h"
+#include "marketdata/prices/AbsentPrices.h"
 #include "platform/datetime/VxDateTime.h"
 
 namespace vx {
@@ -198,6 +200,16 @@ TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
   std::vector<int> overnight;
   for (int t = 18 * 60; t < 1440; t += 7) overnight.push_back(t);
   for (int t = overnight.back() + 7 - 1440; t <= 16 * 60 + 59; t += 7) overnight.push_back(t);
+  // Two sessions a day, each on steps from its own first bar: seven minutes from 08:45 to 15:10
+  // and from 16:30 over midnight to 05:27 (16:30 is no whole number of sevens from 08:45), and
+  // thirteen minutes from 08:45 to 15:02 and from 16:30 to 23:39.
+  std::vector<int> twoSessions7, twoSessions13;
+  for (int t = 8 * 60 + 45; t <= 15 * 60 + 10; t += 7) twoSessions7.push_back(t);
+  for (int t = 16 * 60 + 30; t < 1440; t += 7) twoSessions7.push_back(t);
+  for (int t = twoSessions7.back() + 7 - 1440; t <= 5 * 60 + 27; t += 7) twoSessions7.push_back(t);
+  std::sort(twoSessions7.begin(), twoSessions7.end());
+  for (int t = 8 * 60 + 45; t <= 15 * 60 + 2; t += 13) twoSessions13.push_back(t);
+  for (int t = 16 * 60 + 30; t <= 23 * 60 + 39; t += 13) twoSessions13.push_back(t);
   auto at = [](double day, int hh, int mm) { return day + (hh * 60 + mm) / 1440.0; };
   const struct {
     const char* Name;
@@ -252,6 +264,30 @@ TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
       {"at an overnight session's last bar", "7", overnight, at(mon, 16, 59), A::Append, ""},
       {"between an overnight session and the next", "7", overnight, at(mon, 17, 58), A::OffStep,
        "its date 4/20/2020 17:58 falls between the chart's 7-minute bars (17:55 and 18:00)"},
+      // The night session's steps run from 16:30, not on from the day session's 08:45.
+      {"at a night session's first bar", "7", twoSessions7, at(mon, 16, 30), A::Append, ""},
+      {"two minutes into a night session", "7", twoSessions7, at(mon, 16, 32), A::OffStep,
+       "its date 4/20/2020 16:32 falls between the chart's 7-minute bars (16:30 and 16:37)"},
+      {"at the day session's step in a night session", "7", twoSessions7, at(mon, 16, 34),
+       A::OffStep,
+       "its date 4/20/2020 16:34 falls between the chart's 7-minute bars (16:30 and 16:37)"},
+      {"at a night session's second bar", "7", twoSessions7, at(mon, 16, 37), A::Append, ""},
+      {"at a night session's bar after midnight", "7", twoSessions7, at(mon, 0, 5), A::Append, ""},
+      {"at a day session's bar", "7", twoSessions7, at(mon, 12, 1), A::Append, ""},
+      {"after a day session's last bar", "7", twoSessions7, at(mon, 15, 12), A::OffStep,
+       "its date 4/20/2020 15:12 falls between the chart's 7-minute bars (15:10 and 15:17)"},
+      {"at a day session's step after its last bar", "7", twoSessions7, at(mon, 15, 17), A::Append,
+       ""},
+      {"before a day session, on the night's steps", "7", twoSessions7, at(mon, 8, 44), A::OffStep,
+       "its date 4/20/2020 08:44 falls between the chart's 7-minute bars (08:43 and 08:45)"},
+      {"at the night's step before a day session", "7", twoSessions7, at(mon, 8, 43), A::Append,
+       ""},
+      {"three minutes into a second session", "13", twoSessions13, at(mon, 16, 33), A::OffStep,
+       "its date 4/20/2020 16:33 falls between the chart's 13-minute bars (16:30 and 16:43)"},
+      {"at a second session's second bar", "13", twoSessions13, at(mon, 16, 43), A::Append, ""},
+      {"at a first session's bar", "13", twoSessions13, at(mon, 9, 50), A::Append, ""},
+      {"after a second session, before midnight", "13", twoSessions13, at(mon, 23, 59), A::OffStep,
+       "its date 4/20/2020 23:59 falls between the chart's 13-minute bars (23:52 and 00:05)"},
   };
   for (const auto& c : cases) {
     TFeedFacts f{"ES5", "ES5", 234, at(fri, 15, 52), c.Date, 5061, -1};
@@ -266,10 +302,10 @@ TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
 }
 
 // Over every minute of a day, on charts of intervals that divide the day and that do not, with a
-// close off their interval, a second bar off it, a session over midnight: a bar is taken exactly
-// at the times of day the chart's bars have and at a whole number of intervals from the first of
-// them, and a bar refused names the nearest of these before and after it (of the day before or
-// after when the day has none on that side).
+// close off their interval, a second bar off it, a session over midnight, two sessions a day: a
+// bar is taken exactly at the times of day the chart's bars have and at a whole number of
+// intervals from the first bar of a session, and a bar refused names the nearest of these before
+// and after it (of the day before or after when the day has none on that side).
 TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
   auto every = [](int from, int to, int step) {
     std::vector<int> times;
@@ -281,31 +317,51 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
     std::sort(times.begin(), times.end());
     return times;
   };
+  // Minutes From to To (past 1440: on into the next day) on steps from Anchor.
+  struct Grid {
+    int From, To, Anchor;
+  };
+  auto allDay = [](int anchor) { return std::vector<Grid>{{0, 1440, anchor}}; };
   const struct {
     const char* Name;
     int Step;
     std::vector<int> Times;  // as a chart's file gives them
-    // The first bar time of sessions that run over midnight, their steps counted on from it
-    // to the same time the next day; else none, the steps counted from the earliest time both
-    // ways within the day.
-    int SessionStart = -1;
+    // Where each session's steps run, from its first bar to the next session's: within the day
+    // when no session runs over midnight (the first back to midnight, the last on to it), else
+    // on across midnight.
+    std::vector<Grid> Grids;
   } charts[] = {
-      {"five minutes", 5, every(9 * 60 + 35, 15 * 60 + 55, 5)},
-      {"hours at :30 and a 16:00 close", 60, plus(every(10 * 60 + 30, 15 * 60 + 30, 60), {960})},
+      {"five minutes", 5, every(9 * 60 + 35, 15 * 60 + 55, 5), allDay(9 * 60 + 35)},
+      {"hours at :30 and a 16:00 close", 60, plus(every(10 * 60 + 30, 15 * 60 + 30, 60), {960}),
+       allDay(10 * 60 + 30)},
+      // A bar at 09:30 and then five minutes from 09:38: a session of its own before them.
       {"a second bar off the five minutes", 5,
-       plus(every(9 * 60 + 38, 15 * 60 + 58, 5), {9 * 60 + 30, 16 * 60})},
-      {"seven minutes, no divisor of the day", 7, plus(every(9 * 60 + 30, 15 * 60 + 55, 7), {960})},
+       plus(every(9 * 60 + 38, 15 * 60 + 58, 5), {9 * 60 + 30, 16 * 60}),
+       {{0, 9 * 60 + 38, 9 * 60 + 30}, {9 * 60 + 38, 1440, 9 * 60 + 38}}},
+      {"seven minutes, no divisor of the day", 7, plus(every(9 * 60 + 30, 15 * 60 + 55, 7), {960}),
+       allDay(9 * 60 + 30)},
       {"half hours over midnight, a 16:15 close", 30,
-       plus(every(0, 16 * 60, 30), {16 * 60 + 15, 18 * 60, 18 * 60 + 30, 23 * 60 + 30})},
-      {"one minute", 1, every(9 * 60 + 30, 16 * 60, 1)},
-      {"a day of minutes", 1440, {16 * 60}},
-      {"more minutes than a day", 2000, {9 * 60 + 30, 16 * 60}},
-      {"the longest interval a record can name", INT_MAX, {9 * 60 + 30, 16 * 60}},
+       plus(every(0, 16 * 60, 30), {16 * 60 + 15, 18 * 60, 18 * 60 + 30, 23 * 60 + 30}),
+       {{18 * 60, 23 * 60 + 30, 18 * 60}, {23 * 60 + 30, 1440 + 18 * 60, 23 * 60 + 30}}},
+      {"one minute", 1, every(9 * 60 + 30, 16 * 60, 1), allDay(9 * 60 + 30)},
+      {"a day of minutes", 1440, {16 * 60}, allDay(16 * 60)},
+      {"more minutes than a day", 2000, {9 * 60 + 30, 16 * 60}, allDay(9 * 60 + 30)},
+      {"the longest interval a record can name", INT_MAX, {9 * 60 + 30, 16 * 60},
+       allDay(9 * 60 + 30)},
       {"seven minutes, sessions from 18:00 over midnight to 16:59", 7,
-       plus(every(18 * 60, 23 * 60 + 57, 7), every(4, 16 * 60 + 59, 7)), 18 * 60},
+       plus(every(18 * 60, 23 * 60 + 57, 7), every(4, 16 * 60 + 59, 7)),
+       {{18 * 60, 1440 + 18 * 60, 18 * 60}}},
       {"twenty-five minutes, sessions from 17:00 over midnight, a 16:00 close", 25,
        plus(plus(every(17 * 60, 23 * 60 + 40, 25), every(5, 15 * 60 + 55, 25)), {16 * 60}),
-       17 * 60},
+       {{17 * 60, 1440 + 17 * 60, 17 * 60}}},
+      {"seven minutes, a day session and a night session over midnight", 7,
+       plus(plus(every(8 * 60 + 45, 15 * 60 + 10, 7), every(16 * 60 + 30, 23 * 60 + 58, 7)),
+            every(5, 5 * 60 + 27, 7)),
+       {{8 * 60 + 45, 16 * 60 + 30, 8 * 60 + 45},
+        {16 * 60 + 30, 1440 + 8 * 60 + 45, 16 * 60 + 30}}},
+      {"thirteen minutes, two sessions within the day", 13,
+       plus(every(8 * 60 + 45, 15 * 60 + 2, 13), every(16 * 60 + 30, 23 * 60 + 39, 13)),
+       {{0, 16 * 60 + 30, 8 * 60 + 45}, {16 * 60 + 30, 1440, 16 * 60 + 30}}},
   };
   const double fri = EncodeDate(2020, 4, 17), mon = EncodeDate(2020, 4, 20);
   for (const auto& c : charts) {
@@ -313,15 +369,9 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
     // The steps by their definition, looked up minute by minute.
     std::vector<bool> step(1440, false);
     for (int t : c.Times) step[std::size_t(t)] = true;
-    if (c.SessionStart >= 0) {
-      for (long long k = 0; k * c.Step < 1440; ++k)
-        step[std::size_t((c.SessionStart + k * c.Step) % 1440)] = true;
-    } else {
-      for (long long k = -1440; k <= 1440; ++k) {
-        const long long m = c.Times.front() + k * c.Step;
-        if (m >= 0 && m < 1440) step[std::size_t(m)] = true;
-      }
-    }
+    for (const Grid& g : c.Grids)
+      for (long long m = g.From; m < g.To; ++m)
+        if ((m - g.Anchor) % c.Step == 0) step[std::size_t(m % 1440)] = true;
     auto isStep = [&](int m) { return step[std::size_t((m % 1440 + 1440) % 1440)]; };
     auto hhmm = [](int m) {
       m = (m % 1440 + 1440) % 1440;
@@ -396,8 +446,10 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
     double Date;
     A Want;
     std::string Refusal;
-    // Of a file that writes its weeks or months itself: the date it gives the last one.
+    // Of a file that writes its weeks or months itself: the date it gives the last one, and the
+    // days the feed put into it since.
     std::optional<double> FileLast = {};
+    std::vector<double> Fed = {};
   } cases[] = {
       {"a day to a daily chart", "D", fri17, "D", mon20, A::Append, ""},
       {"a day written out", "D", fri17, "DAILY", mon20, A::Append, ""},
@@ -433,15 +485,21 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
       {"a day of the same month", "M", fri17, "D", thu30, A::Fold, ""},
       {"a day of the next month", "M", thu30, "D", fri1, A::Append, ""},
       // A file's own week or month is dated by whichever of its days the vendor chooses: a day
-      // of it goes into it, whether before or after that date.
+      // of it goes into it, whether before or after that date, or that date itself.
       {"a day of a month dated by its first day", "M", wed1, "D", mon20, A::Fold, "", wed1},
+      {"the day that dates a month dated by its first day", "M", wed1, "D", wed1, A::Fold, "",
+       wed1},
       {"a day of a month dated by its last day", "M", thu30, "D", mon20, A::Fold, "", thu30},
       {"the first day of a month dated by its last day", "M", thu30, "D", wed1, A::Fold, "", thu30},
-      {"the day that dates a month dated by its last day", "M", thu30, "D", thu30, A::SetClose, "",
+      {"the day that dates a month dated by its last day", "M", thu30, "D", thu30, A::Fold, "",
+       thu30},
+      {"a timed bar of the day that dates a month", "M", thu30, "D", thu30 + 0.5, A::Fold, "",
        thu30},
       {"a day of a week dated by its Friday", "W", fri24, "D", wed22, A::Fold, "", fri24},
+      {"the Friday that dates its week", "W", fri24, "D", fri24, A::Fold, "", fri24},
       {"the Monday of a week dated by its Friday", "W", fri24, "D", mon20, A::Fold, "", fri24},
       {"a day of a week dated by its Monday", "W", mon20, "D", wed22, A::Fold, "", mon20},
+      {"the Monday that dates its week", "W", mon20, "D", mon20, A::Fold, "", mon20},
       {"a day of the week after one dated by its Friday", "W", fri24, "D", mon27, A::Append, "",
        fri24},
       {"a day of the month after one dated by its last day", "M", tue31Mar, "D", mon20, A::Append,
@@ -454,19 +512,29 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
        "its date 3/31/2020 is before the chart's last bar (4/30/2020); the feed adds bars after "
        "it, and a bar of its date sets its close",
        thu30},
-      // Once the feed dates the bar by a day of its own, that day is its latest.
+      // The days the feed gave go in whatever their order; one it gave already sets the close
+      // when it is the latest it gave, as on a chart of days, and is older than it else.
       {"a day after the feed's day in a month dated by its last day", "M", mon20, "D", tue21,
-       A::Fold, "", thu30},
+       A::Fold, "", thu30, {mon20}},
       {"a day before the feed's day in a month dated by its last day", "M", tue21, "D", mon20,
-       A::Older,
-       "its date 4/20/2020 is before the chart's last bar (4/21/2020); the feed adds bars after "
-       "it, and a bar of its date sets its close",
-       thu30},
+       A::Fold, "", thu30, {tue21}},
       {"a day before the feed's day in a week dated by its Friday", "W", wed22, "D", tue21,
-       A::Older,
-       "its date 4/21/2020 is before the chart's last bar (4/22/2020); the feed adds bars after "
+       A::Fold, "", fri24, {wed22}},
+      {"the dating day after the feed's later day", "W", wed22, "D", mon20, A::Fold, "", mon20,
+       {wed22}},
+      {"the dating day after the feed's earlier day", "W", wed22, "D", fri24, A::Fold, "", fri24,
+       {wed22}},
+      {"the feed's latest day again", "W", fri24, "D", fri24, A::SetClose, "", fri24,
+       {wed22, fri24}},
+      {"the feed's latest day again, after an earlier one came", "W", fri24, "D", fri24,
+       A::SetClose, "", fri24, {fri24, wed22}},
+      {"an earlier day the feed gave again", "W", fri24, "D", wed22, A::Older,
+       "its date 4/22/2020 is before the chart's last bar (4/24/2020); the feed adds bars after "
        "it, and a bar of its date sets its close",
-       fri24},
+       fri24, {wed22, fri24}},
+      {"a day of a week the feed began", "W", mon27, "D", tue28, A::Fold, "", fri24, {mon27}},
+      {"a day before the one that began the feed's week", "W", tue28, "D", mon27, A::Fold, "",
+       fri24, {tue28}},
       {"a week's bar of a week dated by its Friday", "W", fri24, "W", wed22, A::SetClose, "",
        fri24},
       {"a week to a monthly chart", "M", fri17, "W", EncodeDate(2020, 4, 24), A::NotThisChart, ""},
@@ -488,6 +556,7 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
     f.ChartInterval = c.Chart;
     f.BarInterval = c.Bar;
     f.FileLastDate = c.FileLast;
+    f.FedDays = c.Fed;
     const A action = FeedBarAction(f);
     EXPECT_EQ(action, c.Want) << c.Name;
     EXPECT_EQ(FeedRefusal(f, action), c.Refusal) << c.Name;
@@ -498,6 +567,65 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
   other.ChartInterval = "D";
   other.BarInterval = "5X";
   EXPECT_EQ(FeedBarAction(other), A::NotThisChart);
+}
+
+// A live chart's bars are its source's records. A feed bar stands after them (Append) and the
+// feed goes on with its own bar as on any chart; a bar of the period of the source's own last bar
+// leaves that bar as the source gives it, where a chart of a file takes its close or its day.
+TEST(ChartWindowRules, ALiveChartsSourceBarsStandAsTheSourceGivesThem) {
+  using A = TFeedAction;
+  const double fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
+               tue21 = EncodeDate(2020, 4, 21), thu30 = EncodeDate(2020, 4, 30),
+               fri1 = EncodeDate(2020, 5, 1);
+  const double m1410 = fri17 + (14 * 60 + 10) / 1440.0, m1415 = m1410 + 5 / 1440.0;
+  const std::vector<int> fiveMinutes{14 * 60 + 5, 14 * 60 + 10};
+  const struct {
+    const char* Name;
+    const char* Chart;
+    double Last;
+    bool FeedLast;  // the chart's last bar is the feed's, after the source's
+    const char* Bar;
+    double Date;
+    float Close;
+    A File, Live;  // on a chart of a file; on a live chart
+  } cases[] = {
+      {"the next minute bar", "5", m1410, false, "5", m1415, 10, A::Append, A::Append},
+      {"the source's last minute bar", "5", m1410, false, "5", m1410, 10, A::SetClose,
+       A::SourceHolds},
+      {"its close again", "5", m1410, false, "5", m1410, 5, A::Unchanged, A::SourceHolds},
+      {"the feed's own minute bar", "5", m1415, true, "5", m1415, 10, A::SetClose, A::SetClose},
+      {"the feed's own bar, its close again", "5", m1415, true, "5", m1415, 5, A::Unchanged,
+       A::Unchanged},
+      {"before the source's last bar", "5", m1410, false, "5", m1410 - 5 / 1440.0, 10, A::Older,
+       A::Older},
+      {"before the feed's bar", "5", m1415, true, "5", m1410, 10, A::Older, A::Older},
+      {"the next day", "Daily", fri17, false, "D", mon20, 10, A::Append, A::Append},
+      {"the source's last day", "Daily", mon20, false, "D", mon20, 10, A::SetClose, A::SourceHolds},
+      {"a day of the source's last week", "Weekly", mon20, false, "D", tue21, 10, A::Fold,
+       A::SourceHolds},
+      {"a day of the feed's week", "Weekly", mon20, true, "D", tue21, 10, A::Fold, A::Fold},
+      {"a day of the next week", "Weekly", fri17, false, "D", mon20, 10, A::Append, A::Append},
+      {"the source's week as a week", "Weekly", mon20, false, "W", tue21, 10, A::SetClose,
+       A::SourceHolds},
+      {"a day of the source's last month", "Monthly", mon20, false, "D", thu30, 10, A::Fold,
+       A::SourceHolds},
+      {"a day of the next month", "Monthly", thu30, false, "D", fri1, 10, A::Append, A::Append},
+      {"another interval", "5", m1410, false, "D", mon20, 10, A::NotThisChart, A::NotThisChart},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts f{"ES-5 min", "ES", 100, c.Last, c.Date, c.Close, 5, EncodeDate(2020, 1, 2)};
+    f.LastClose = 5;
+    f.ChartInterval = c.Chart;
+    f.BarInterval = c.Bar;
+    f.DayTimes = fiveMinutes;
+    EXPECT_EQ(FeedBarAction(f), c.File) << c.Name << ", a file's chart";
+    f.SourceBars = c.FeedLast ? f.RealBars - 1 : f.RealBars;
+    const A live = FeedBarAction(f);
+    EXPECT_EQ(live, c.Live) << c.Name << ", a live chart";
+    EXPECT_FALSE(IsFeedChange(live) && !c.FeedLast && live != A::Append) << c.Name;
+    EXPECT_EQ(FeedAnswer(live), FeedAnswer(c.File)) << c.Name;
+    EXPECT_EQ(FeedRefusal(f, live), FeedRefusal(f, c.File)) << c.Name;
+  }
 }
 
 // A spread, ratio or product carries its first series' name, so a bar keyed by that name would
@@ -1123,11 +1251,16 @@ TEST(ChartWindowRules, AReadThatFailedNamesTheDataFileAndWhy) {
 // kind is named by its number.
 TEST(ChartWindowRules, EveryReadResultHasItsWords) {
   std::set<std::string> seen;
-  for (int32_t code = 0; code >= -20; --code) {
+  std::vector<int32_t> codes;
+  for (int32_t code = 0; code >= -20; --code) codes.push_back(code);
+  codes.push_back(kNoClosesResult);
+  for (const int32_t code : codes) {
     const std::string why = ReadFailureReason(code);
     EXPECT_EQ(why.find("code"), std::string::npos) << code << ": " << why;
     EXPECT_TRUE(seen.insert(why).second) << code << ": " << why << " twice";
   }
+  EXPECT_EQ(ReadFailureReason(kNoClosesResult),
+            "it gives no closes, and a chart stands on its closes");
   EXPECT_EQ(ReadFailureReason(-2), "its reader could not open it");
   EXPECT_EQ(ReadFailureReason(-10), "its folder's list of its charts does not name it");
   EXPECT_EQ(ReadFailureReason(-19), "its reader stopped (Max Lines Exceeded)");

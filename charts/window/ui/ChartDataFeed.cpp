@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,12 +16,13 @@
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/SwingCommands.h"
 #include "charts/window/ui/ChartChildWindow.h"
-#include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ChartPaneMouse.h"
 #include "charts/window/ui/ChartTopBar.h"
 #include "charts/window/ui/ShellHost.h"
+#include "charts/window/ui/TimeStudyManager.h"
 #include "core/chart/Charts.h"
+#include "core/live/ChartLive.h"
 #include "core/services/MessagePrompt.h"
 #include "core/services/ToolServices.h"
 #include "platform/fs/WriteProbe.h"
@@ -127,7 +129,26 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
     if ((p == 'W' || p == 'M') && !list->BuiltOfDays && !list->LoadedLastBars.empty())
       f.FileLastDate = list->LoadedLastBars.back().Date;
   }
+  if (const auto* live = dynamic_cast<const TChartLive*>(chart))
+    f.SourceBars = live->SourceBarCount();
+  f.FedDays = FedDays();
   return f;
+}
+
+namespace {
+
+// The chart's last bar of the market's (a what-if bar is none of them); none without one.
+const TBar* MarketLastBar(const TChart* chart) {
+  const int real = chart ? chart->GetRealBarCount() - (chart->ProvisionalBar ? 1 : 0) : 0;
+  return real < 1 ? nullptr : &chart->GetBar(real);
+}
+
+}  // namespace
+
+std::vector<double> TChartDataFeed::FedDays() const {
+  const TBar* last = MarketLastBar(w_.ChartOf());
+  if (!last || !SameBarValues(*last, fedBar_)) return {};
+  return fedDays_;
 }
 
 TFeedAction TChartDataFeed::FeedAction(const std::string& symbol, const std::string& interval,
@@ -138,22 +159,29 @@ TFeedAction TChartDataFeed::FeedAction(const std::string& symbol, const std::str
 
 void TChartDataFeed::ChangeByFeedBar(TFeedAction action, const TBar& bar) {
   TChart* chart = w_.ChartOf();
-  // Each change leaves the feed's close on the last bar.
-  if (IsFeedChange(action)) w_.LastTickClose = bar.Close;
+  if (!IsFeedChange(action)) return;
+  std::vector<double> fed = FedDays();
+  const double day = std::floor(bar.Date);
   switch (action) {
     case TFeedAction::Append:
       chart->AppendBar(bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
                        bar.Date);
+      fed.assign(1, day);
       break;
     case TFeedAction::Fold:
-      chart->FoldIntoLastBar(bar);
-      break;
-    case TFeedAction::SetClose:
-      chart->SetLastClose(bar.Close);
+      // A day before one the feed gave already leaves the later day's date and close.
+      chart->FoldIntoLastBar(
+          bar, std::all_of(fed.begin(), fed.end(), [&](double d) { return d < day; }));
+      fed.push_back(day);
       break;
     default:
+      chart->SetLastClose(bar.Close);
       break;
   }
+  fedDays_ = std::move(fed);
+  if (const TBar* last = MarketLastBar(chart)) fedBar_ = *last;
+  // Each change leaves the feed's close on the last bar, or the close it had.
+  w_.LastTickClose = fedBar_.Close;
 }
 
 TKeptFeedBar TChartDataFeed::Came(const std::string& symbol, const std::string& interval,
@@ -362,6 +390,8 @@ void TChartDataFeed::AddBars() {
   TChartView& view = w_.ChartBox->View;
   const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
   chart->ExtendBars(50);
+  // A live chart read its records again: the feed's bars stand after them again.
+  if (chart->IsLive()) ReapplyFeedBars();
   view.SetRange(w_.ChartBox->Chart->IndexOfDate(first), w_.ChartBox->Chart->IndexOfDate(last));
   UpdateBarCountLabel();
   w_.RepaintChart();
@@ -588,6 +618,10 @@ void TChartDataFeed::RecalculateAll() {
   w_.ChartBox->AfterBarsChanged();
   w_.TopBar().UpdateLastBarPanel();
   w_.DataFeed().UpdateBarCountLabel();  // every change of the bars passes here
+  // The status bar's panels show the hot bar as it now stands (a fold, a feed bar in place of
+  // the what-if bar), not as it stood when the pointer last moved.
+  if (const TChart* chart = w_.ChartOf(); chart && chart->GetTotalBarCount() > 0)
+    w_.Host().ShowBarValues(*w_.ChartBox, w_.ChartBox->HotBar);
   w_.TimeStudyManager->RecalculatePanes();
   w_.DataFeed().ReportSkippedLines();
 }

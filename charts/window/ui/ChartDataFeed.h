@@ -99,6 +99,9 @@ class TChartDataFeed {
   TFeedAction FeedAction(const std::string& symbol, const std::string& interval, const TBar& bar,
                          TFeedFacts& f) const;
   void ChangeByFeedBar(TFeedAction action, const TBar& bar);
+  // The days the feed put into the chart's last real bar, while that bar stands as they left it:
+  // a bar changed otherwise since (read from the file anew) holds days the feed did not give.
+  std::vector<double> FedDays() const;
   // The bar as it came, with the data file's last bar of that moment.
   TKeptFeedBar Came(const std::string& symbol, const std::string& interval, const TBar& bar);
   // Takes the bar with updates allowed: changes the chart, shows it, passes it to the alerts.
@@ -123,6 +126,8 @@ class TChartDataFeed {
   TChartChildWindow& w_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
   std::vector<TKeptFeedBar> kept_;
+  std::vector<double> fedDays_;  // see FedDays
+  TBar fedBar_;                  // the last real bar as the feed's last change left it
   TDataFileLastBar fileLast_;
   // The end of the file as the last read the feed's bars went on after gave it.
   std::optional<TFileEnd> readEnd_;

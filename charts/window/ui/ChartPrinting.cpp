@@ -33,6 +33,7 @@
 #include "core/ui/ModalDialog.h"
 #include "platform/canvas/GdiCanvas.h"
 #include "platform/canvas/PainterCanvas.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -276,16 +277,18 @@ void TChartPrinting::CaptureAsGif() {
     QPrinter& printer = ProgramPrinter();
     if (!RunPrintDialog(printer)) return;
     const QImage picture = CapturePicture();
-    QPainter p;
-    if (p.begin(&printer)) {
-      const TCapturePlacement at = CapturePrintPlacement(p.device()->width(), p.device()->height(),
-                                                         picture.width(), picture.height());
-      p.drawImage(QRect(at.X, at.Y, at.Width, at.Height), picture);
-      if (!p.end()) ShowMessageBox("Unable to print.");
-    } else {
-      // A printer that cannot start the job (a file it cannot write) says so.
-      ShowMessageBox("Unable to print.");
-    }
+    // A printer that cannot start the job (a file it cannot write) says so.
+    PrintOn(
+        printer,
+        [&] {
+          QPainter p;
+          if (!p.begin(&printer)) return false;
+          const TCapturePlacement at = CapturePrintPlacement(
+              p.device()->width(), p.device()->height(), picture.width(), picture.height());
+          p.drawImage(QRect(at.X, at.Y, at.Width, at.Height), picture);
+          return p.end();
+        },
+        "Unable to print.");
     w_.RepaintChart();
     return;
   }

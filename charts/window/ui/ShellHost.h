@@ -132,9 +132,10 @@ class IShellHost {
   TSkippedLinesMemo& SkippedLines() { return skippedLines_; }
 
   // ---- Other windows ----
-  // The application's active form is the main window, or the alert set-up dialog.
+  // The application's active form is the main window, or an alert set-up dialog of the main
+  // window's alert list.
   virtual bool IsMainWindow(const QWidget*) const { return false; }
-  virtual bool IsAlertSetupDialog(const QWidget*) const { return false; }
+  bool IsAlertSetupDialog(const QWidget* w) { return AlertList().IsSetupDialog(w); }
   // Bars picked in the swing modes go to the windows of the swing studies.
   virtual void SelectSwingAtBar(int /*bar*/) {}  // compare two swings (mouse mode 4)
   virtual void PickSwingAtBar(int /*bar*/) {}    // swing update (mouse mode 8)

@@ -454,7 +454,7 @@ TEST(WorkspaceWriter, AWorkspaceCutWhileWrittenInPlaceIsWholeAgainAtTheNextStart
     doc.Windows.push_back(window);
   }
   SaveCutInChild([&] { SaveWorkspaceDocument(doc, path); });
-  ASSERT_EQ(ReadWholeFile(second), "");
+  ASSERT_EQ(root.Read("Groups/SP500-second.vxw"), "");  // as it stands: a read would put it back
   std::string copy, made;
   for (const auto& e : fs::directory_iterator(group)) {
     const std::string name = e.path().filename().string();

@@ -506,6 +506,95 @@ TEST_F(ManagerTest, APivotOfTheChartsOwnBarsTakesItsBarsPrice) {
   m.AttachChart(nullptr);
 }
 
+// A daily file on a chart of weeks or months stands several pivots on one bar, all of its date.
+// The visible range holds every pivot of the visible bars, of the first and last bars too, and
+// none of the bars around them (the provisional last pivot left out when asked), whatever bars
+// are shown; the pivot list of the swing table covers the same pivots, with the file the primary
+// alone and its own reference too.
+TEST_F(ManagerTest, TheVisibleRangeHoldsEveryPivotOfTheVisibleBars) {
+  std::unique_ptr<TChart> daily = WeekdayChart();
+  const int32_t id = SaveFivePercentSwings(*daily, 'D', "Days");
+  ASSERT_GT(id, 0);
+  manual->AttachChart(nullptr);
+  const auto week = [](double date) { return int(date - swingtest::kFirstDay) / 7; };
+  const auto month = [](double date) {
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    return y * 12 + m;
+  };
+  struct Case {
+    const char* name;
+    char periodicity;
+    bool firstDay;
+    std::function<int(double)> period;
+  };
+  const Case cases[] = {{"days", 'D', false, [](double date) { return int(date); }},
+                        {"weeks dated by their last day", 'W', false, week},
+                        {"weeks dated by their Monday", 'W', true, week},
+                        {"months dated by their last day", 'M', false, month},
+                        {"months dated by their first day", 'M', true, month}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TChart> chart = PeriodChart(*daily, c.periodicity, c.firstDay, c.period);
+    pane.Chart = chart.get();
+    TManualSwings m(&pane, &state, services);
+    m.AttachChart(chart.get());
+    m.SetPrimary(id);
+    const int32_t degree = m.PrimaryDegree;
+    const int lo = m.GetFirstPivotIndex(degree), hi = m.GetLastPivotIndex(degree);
+    std::vector<int> barOf(std::size_t(hi) + 1, 0);
+    int shared = 0;  // pivots on the bar of the pivot before
+    for (int i = lo; i <= hi; ++i) {
+      TPivotRef r;
+      m.GetPivot(degree, i, r);
+      barOf[std::size_t(i)] = r.BarNo;
+      if (i > lo && r.BarNo == barOf[std::size_t(i) - 1]) ++shared;
+    }
+    if (c.periodicity != 'D') {
+      ASSERT_GT(shared, chart->GetRealBarCount());
+    }
+    const int bars = chart->GetRealBarCount();
+    for (int first = 1; first <= bars; ++first)
+      for (int last = first; last <= bars; ++last) {
+        if (c.periodicity == 'D' && (first % 4 || last % 3)) continue;  // the days' a sample
+        pane.First = first;
+        pane.Last = last;
+        int wantFirst = lo, wantLast = hi;
+        while (wantFirst <= hi && barOf[std::size_t(wantFirst)] < first) ++wantFirst;
+        while (wantLast >= lo && barOf[std::size_t(wantLast)] > last) --wantLast;
+        const std::string where = std::to_string(first) + ".." + std::to_string(last);
+        int a = 0, b = 0;
+        m.Drawing().GetVisiblePivotRange(degree, false, a, b);
+        if (wantFirst > wantLast) {
+          EXPECT_GT(a, b) << where;
+          continue;
+        }
+        EXPECT_EQ(a, wantFirst) << where;
+        EXPECT_EQ(b, wantLast) << where;
+        const int wantShort = wantLast == hi ? hi - 1 : wantLast;
+        m.Drawing().GetVisiblePivotRange(degree, true, a, b);
+        EXPECT_EQ(b, wantShort) << where;
+        const std::unique_ptr<TPivotInfoList> list = m.Measures().CreatePivotInfoList(0, false);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->FirstIndex, wantFirst) << where;
+        EXPECT_EQ(list->LastIndex, wantShort) << where;
+      }
+    // The file as its own reference: the primary pivots of the reference's visible bars.
+    m.SetReference(id);
+    ASSERT_NE(m.ReferenceDegree, -1);
+    pane.First = 1;
+    for (int last = 1; last <= bars; ++last) {
+      pane.Last = last;
+      int wantLast = hi;
+      while (wantLast >= lo && barOf[std::size_t(wantLast)] > last) --wantLast;
+      const std::unique_ptr<TPivotInfoList> list = m.Measures().CreatePivotInfoList(0, true);
+      ASSERT_TRUE(list);
+      EXPECT_EQ(list->LastIndex, wantLast == hi ? hi - 1 : wantLast) << last;
+    }
+    m.AttachChart(nullptr);
+  }
+}
+
 TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
   swingtest::ScriptedUpdateWindow window{services};
   window.While = [](swingtest::ScriptedUpdateWindow& w) { w.PressOk(); };

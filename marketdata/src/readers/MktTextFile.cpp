@@ -319,6 +319,31 @@ bool MktTextFile::NextBar() {
   return false;
 }
 
+bool MktTextFile::LaterLineOfItsTime(const std::function<bool(const LineValues&)>& is) {
+  const LineValues current = Current;
+  const double at = CurDateTime;
+  const int64_t start = lineStart_, resume = LineTell();
+  const int64_t bufStart = bufStart_;
+  const std::size_t bufPos = bufPos_;
+  bool found = false;
+  while (!found && NextLine()) {
+    if (LineLength == 0 || !SplitLine() || (Keys.Column[tcDate] != 0 && Current.date == 0))
+      continue;
+    const double dateTime = Current.date + Current.time;
+    if (dateTime > at) break;
+    found = dateTime == at && is(Current);
+  }
+  // Within the buffer the reading only steps back; a look past it reads the buffer again.
+  if (bufStart_ == bufStart)
+    bufPos_ = bufPos;
+  else
+    LineSeek(resume);
+  lineStart_ = start;
+  Current = current;
+  CurDateTime = at;
+  return found;
+}
+
 void MktTextFile::RestartLines() {
   LineSeek(DataStart);
   PrevDateTime = kNoDateTime;

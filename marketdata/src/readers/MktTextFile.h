@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "marketdata/include/TextKeys.h"
@@ -50,6 +51,10 @@ class MktTextFile : public MktFile {
   // Whether an accepted line is a bar (it may change Current): a line a format passes over takes
   // no date-time, so a later line of its date or time can still be the bar.
   virtual bool TakesLine() { return true; }
+  // Whether a line after the current one, before the first line dated after it, holds the
+  // current line's date-time and answers `is` on its values; the reading, the current line and
+  // its values stay as they were. Lines that do not read, or are dated before, are passed over.
+  bool LaterLineOfItsTime(const std::function<bool(const LineValues&)>& is);
   // Restarts the line loop at DataStart (after the counting pass).
   virtual void RestartLines();
   // Counts the bars from the current position and fills the info record's dates, count and

@@ -34,18 +34,25 @@ int32_t QlkFormatCode(int32_t code) {
 
 int32_t QLKFile::MapVendorCode(int32_t code) const { return QlkFormatCode(code); }
 
+namespace {
+
+bool Traded(float high, float low, float close) { return high != 0 || low != 0 || close != 0; }
+
+}  // namespace
+
 bool QLKFile::TakesLine() {
-  if (Current.high != 0 || Current.low != 0 || Current.close != 0) {
+  if (Traded(Current.high, Current.low, Current.close)) {
     lastClose_ = Current.close;
     return true;
   }
-  // Intraday: a line without prices after a traded bar is a flat bar at the last close. Any
+  // Intraday: a line without prices after a traded bar is a flat bar at the last close, a minute
+  // without trades. A minute whose traded line follows had trades: that line is its bar. Any
   // other line without prices is no bar.
-  if (Periodicity == 'I' && lastClose_ != 0) {
-    Current.open = Current.high = Current.low = Current.close = lastClose_;
-    return true;
-  }
-  return false;
+  if (Periodicity != 'I' || lastClose_ == 0) return false;
+  if (LaterLineOfItsTime([](const LineValues& v) { return Traded(v.high, v.low, v.close); }))
+    return false;
+  Current.open = Current.high = Current.low = Current.close = lastClose_;
+  return true;
 }
 
 void QLKFile::RestartLines() {

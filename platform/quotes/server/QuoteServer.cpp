@@ -326,7 +326,8 @@ void TQuoteServer::Run() {
       Recount(it->second);
     }
     if (replaying_ && !settings_.Replays.empty() && Clock::now() >= nextStep_) {
-      ReplayStep();
+      std::string passedBy;
+      ReplayStep(passedBy);
       nextStep_ = Clock::now() + std::chrono::milliseconds(settings_.PaceMs);
     }
     // Flush what is waiting, drop who takes nothing, close what ended.
@@ -786,7 +787,7 @@ void TQuoteServer::Deliver(const std::vector<TSeriesChange>& changes, const std:
   }
 }
 
-void TQuoteServer::ReplayStep() {
+TQuoteServer::TReplayed TQuoteServer::ReplayStep(std::string& passedBy) {
   // The replays take turns; each gives one trade of its current bar.
   for (std::size_t tries = 0; tries < settings_.Replays.size(); ++tries) {
     const std::size_t k = replayIndex_++ % settings_.Replays.size();
@@ -802,12 +803,22 @@ void TQuoteServer::ReplayStep() {
     trades.pop_back();
     if (trades.empty()) ++bar;
     RecountReplay();
+    // A trade some series would pass by (a stray bar or trade moved it past the replay) goes into
+    // none: the symbol's series stay of one time line, as a trade of the control keeps them.
+    if (const std::string fault = book_.TradeOrderFault(r.Symbol, trade.Time); !fault.empty()) {
+      passedBy = "the trade at " + ControlDateTimeText(trade.Time) + " " + fault;
+      return TReplayed::PassedBy;
+    }
     std::vector<TSeriesChange> changes;
     std::string error;
-    if (book_.Trade(r.Symbol, trade.Time, trade.Price, trade.Volume, changes, error))
-      Deliver(changes, r.Symbol);
-    return;
+    if (!book_.Trade(r.Symbol, trade.Time, trade.Price, trade.Volume, changes, error)) {
+      passedBy = error;
+      return TReplayed::PassedBy;
+    }
+    Deliver(changes, r.Symbol);
+    return TReplayed::Taken;
   }
+  return TReplayed::NoneLeft;
 }
 
 long long TQuoteServer::TradesLeft() const {
@@ -832,9 +843,34 @@ void TQuoteServer::RunSteps(TConnection& c) {
     return;
   }
   const long long slice = std::min(c.StepsLeft, kTradesPerStep);
-  for (long long i = 0; i < slice; ++i) ReplayStep();
+  for (long long i = 0; i < slice; ++i) {
+    std::string passedBy;
+    switch (ReplayStep(passedBy)) {
+      case TReplayed::Taken:
+        ++c.Step.Replayed;
+        break;
+      case TReplayed::PassedBy:
+        if (c.Step.Passed++ == 0) c.Step.Why = passedBy;
+        break;
+      case TReplayed::NoneLeft:
+        ++c.Step.NoneLeft;
+        break;
+    }
+  }
   c.StepsLeft -= slice;
-  if (c.StepsLeft == 0) Send(c, {"CTLOK", "replay STEP"});
+  if (c.StepsLeft > 0) return;
+  const TStepCount& n = c.Step;
+  if (n.Replayed == n.Asked) {
+    Send(c, {"CTLOK", "replay STEP"});
+    return;
+  }
+  std::string text = "replay step " + std::to_string(n.Asked) + ": " +
+                     std::to_string(n.Replayed) + " of " + std::to_string(n.Asked) +
+                     " trades replayed";
+  if (n.Passed) text += "; " + std::to_string(n.Passed) + " passed by, as " + n.Why;
+  // Another step or the paced replay took the others meanwhile.
+  if (n.NoneLeft) text += "; " + std::to_string(n.NoneLeft) + " found no trade left to replay";
+  Send(c, {"CTLERR", text});
 }
 
 std::string TQuoteServer::Control(TConnection& self, const std::vector<std::string>& t, bool& ok,
@@ -857,6 +893,10 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
     if (const std::string fault = SentDateFault(t[3], r.Time, s->Symbol, s->NewestTime());
         !fault.empty())
       return fail(fault);
+    // A bar is the series' next record: one before its newest, of its newest one's period or
+    // between its steps would stand out of order on every chart, or swallow the bar of its step.
+    if (const std::string fault = book_.BarOrderFault(t[2], r.Time); !fault.empty())
+      return fail("the bar at " + t[3] + " " + t[4] + " " + fault);
     // Every price is one a chart shows, and the bar one it draws: a bar beyond them would leave
     // the chart blank, whatever came after it.
     for (std::size_t i = 5; i < t.size(); ++i) {
@@ -956,6 +996,19 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
       if (!fault.empty()) return fail(fault);
       fields[f] = NumberToken(value);  // as read: a number too small for a double is 0
     }
+    // The day's range as the command leaves it, of the fields it sets and those it keeps.
+    const TBookSymbol* quoted = book_.FindSymbol(t[2]);
+    const auto dayPrice = [&](int f) {
+      double value = std::numeric_limits<double>::quiet_NaN();
+      if (const auto it = fields.find(f); it != fields.end()) {
+        ParseNumberToken(it->second, value);
+      } else if (quoted) {
+        if (const auto q = quoted->Quote.find(f); q != quoted->Quote.end()) value = q->second.Value;
+      }
+      return value;
+    };
+    if (const std::string fault = HighLowFault(dayPrice(qfHigh), dayPrice(qfLow)); !fault.empty())
+      return fail(fault);
     if (!book_.SetQuote(t[2], fields, error)) return fail(error);
     symbol = t[2];
   } else if (cmd == "STATUS") {
@@ -993,6 +1046,8 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
         return fail("replay step " + std::to_string(n) + ": " + std::to_string(left) +
                     " trades left to replay");
       self.StepsLeft = n;
+      self.Step = TStepCount{};
+      self.Step.Asked = n;
       later = true;
     } else {
       return fail("replay on|off|step [N]");

@@ -62,6 +62,11 @@ class TQuoteServer {
   struct THistory {
     int Id, Request, First, Next, Last;
   };
+  // What a replay step asked for by a connection did with its trades so far.
+  struct TStepCount {
+    long long Asked = 0, Replayed = 0, Passed = 0, NoneLeft = 0;
+    std::string Why;  // why the first trade passed by was
+  };
   struct TConnection {
     int Fd = -1;
     std::string Peer;  // "127.0.0.1:PORT"
@@ -74,6 +79,7 @@ class TQuoteServer {
     bool Dropped = false;          // ends after its last STATUS line
     bool Ended = false;             // the peer sends no more
     long long StepsLeft = 0;       // of a replay step it asked for
+    TStepCount Step;
     std::deque<THistory> Histories;  // answers on their way, in the order asked
     std::size_t Waits = 0;         // its requests waiting for a loading delay
     std::map<int, std::string> RecordSets;  // id -> record-set name
@@ -102,7 +108,10 @@ class TQuoteServer {
   void Flush(TConnection& c);
   void Drop(TConnection& c, const std::string& why);
   void Deliver(const std::vector<TSeriesChange>& changes, const std::string& symbol);
-  void ReplayStep();
+  // One trade of the replay into its symbol's series, or passed by (with why) when one of them
+  // would pass it by; none when the replay has no trade left.
+  enum class TReplayed { Taken, PassedBy, NoneLeft };
+  TReplayed ReplayStep(std::string& passedBy);
   long long TradesLeft() const;
   void RunSteps(TConnection& c);
   void Close(std::map<int, TConnection>::iterator it);

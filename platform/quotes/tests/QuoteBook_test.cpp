@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -112,6 +113,93 @@ TEST(QuoteBook, TradesJoinTheRecordOfTheirPeriodOrStartANewOne) {
 
   EXPECT_FALSE(book.Trade("NQ", At(2024, 3, 18, 9, 30), 12, 1, changes, error));
   EXPECT_EQ(error, "no symbol NQ");
+}
+
+// A trade goes into the record of the period its minute lies in, for periods of any length: the
+// periods of a series of minutes run from midnight, whole numbers of its minutes (the day's last
+// one may be shorter). The 1-minute series misdated a trade at 09:35 to 09:34 and set trades of
+// one minute apart. The days, weeks and months of the symbol take the same trades as before.
+TEST(QuoteBook, EveryTradeGoesIntoThePeriodOfItsMinute) {
+  TQuoteBook book;
+  TBookSymbol& s = book.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+  const int lengths[] = {1, 2, 3, 5, 7, 60};
+  for (int m : lengths) s.Series.push_back({std::to_string(m), 'I', m, {}});
+  const double friday = EncodeDate(2024, 3, 15), monday = EncodeDate(2024, 3, 18);
+  const std::vector<double> before{5000, 5010, 4990, 5005, 100};
+  for (const char* name : {"Daily", "Weekly", "Monthly"}) {
+    TBookSeries series{name, 0, 0, {{friday, before}}};
+    ASSERT_TRUE(ParseInterval(name, series.Kind, series.Minutes));
+    s.Series.push_back(series);
+  }
+  // Two trades a minute, at its first and its last second, as the control dates them.
+  struct Trade {
+    int Minute, Second;
+    double Price;
+  };
+  std::vector<Trade> trades;
+  for (int minute = 0; minute < 1440; ++minute)
+    for (int second : {0, 59})
+      trades.push_back({minute, second, 5000 + (minute * 7 % 41) * 0.25 + (second ? 0.5 : 0)});
+  std::vector<TSeriesChange> changes;
+  std::string error;
+  for (const Trade& t : trades) {
+    const double time = monday + *TryEncodeTime(t.Minute / 60, t.Minute % 60, t.Second);
+    ASSERT_TRUE(book.Trade("ES", time, t.Price, 1, changes, error)) << error;
+  }
+
+  const auto text = [](double time) {
+    int y, mo, d, hh, mm, ss, ms;
+    DecodeDate(time, y, mo, d);
+    DecodeTime(time, hh, mm, ss, ms);
+    char out[40];
+    std::snprintf(out, sizeof out, "%04d%02d%02d %02d:%02d:%02d.%03d", y, mo, d, hh, mm, ss, ms);
+    return std::string(out);
+  };
+  for (int m : lengths) {
+    SCOPED_TRACE(std::to_string(m) + " minutes");
+    // The periods walked minute by minute: a period ends once it holds M minutes.
+    std::vector<TBookRecord> expected;
+    int start = 0;
+    for (const Trade& t : trades) {
+      if (expected.empty() || t.Minute - start >= m) {
+        if (!expected.empty()) start = t.Minute;
+        expected.push_back({monday + *TryEncodeTime(start / 60, start % 60),
+                            {t.Price, t.Price, t.Price, t.Price, 0}});
+      }
+      auto& v = expected.back().Values;
+      v[1] = std::max(v[1], t.Price), v[2] = std::min(v[2], t.Price), v[3] = t.Price, v[4] += 1;
+    }
+    const auto& records = s.FindSeries(std::to_string(m))->Records;
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      ASSERT_EQ(text(records[i].Time), text(expected[i].Time)) << "record " << i + 1;
+      EXPECT_EQ(records[i].Time, expected[i].Time) << text(expected[i].Time);
+      EXPECT_EQ(records[i].Values, expected[i].Values) << text(expected[i].Time);
+    }
+  }
+  // The day's trades are one new day and one new week, and go into the month of the Friday.
+  const double open = trades.front().Price, close = trades.back().Price;
+  double high = open, low = open;
+  for (const Trade& t : trades) high = std::max(high, t.Price), low = std::min(low, t.Price);
+  const std::vector<double> day{open, high, low, close, 2880};
+  const std::vector<TBookRecord> fridayAndMonday{{friday, before}, {monday, day}};
+  const struct {
+    const char* Name;
+    std::vector<TBookRecord> Records;
+  } calendar[] = {
+      {"Daily", fridayAndMonday},
+      {"Weekly", fridayAndMonday},
+      {"Monthly", {{monday, {5000, std::max(5010.0, high), std::min(4990.0, low), close, 2980}}}},
+  };
+  for (const auto& c : calendar) {
+    SCOPED_TRACE(c.Name);
+    const auto& records = s.FindSeries(c.Name)->Records;
+    ASSERT_EQ(records.size(), c.Records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(records[i].Time, c.Records[i].Time) << i;
+      EXPECT_EQ(records[i].Values, c.Records[i].Values) << i;
+    }
+  }
 }
 
 TEST(QuoteBook, QuoteFollowsTheFinestSeries) {

@@ -105,7 +105,7 @@ TEST_F(QuoteServer, ControlCommandsArriveAsChangeTypes) {
             "CTLOK ok");
   EXPECT_EQ(server->Control({"tick", "ES,5", "1.75", "3"}), "CTLOK ok");
   ASSERT_TRUE(DispatchUntil(2));
-  EXPECT_EQ(server->Control({"revise", "ES,5", "150", "close=7"}), "CTLOK ok");
+  EXPECT_EQ(server->Control({"revise", "ES,5", "150", "close=5036"}), "CTLOK ok");
   ASSERT_TRUE(DispatchUntil(3));
   EXPECT_EQ(server->Control({"revise", "ES,5", "last", "volume=999"}), "CTLOK ok");
   ASSERT_TRUE(DispatchUntil(4));
@@ -391,6 +391,25 @@ TEST_F(QuoteServer, ControlAnswersOkOnlyForWhatItDid) {
       {{"revise", "ES,5", "last", "High=4000"}, "the high 4000 is below the low 5037"},
       {{"revise", "ES,5", "1", "Low=6000"}, "the high 5001 is below the low 6000"},
       {{"revise", "ES,5", "last", "High=5000", "Low=5001"}, "the high 5000 is below the low 5001"},
+      // a bar or revision whose open or close would lie outside its high and low
+      {{"bar", "ES,5", "20240315", "1555", "5062", "5065", "5060", "5100", "10"},
+       "the close 5100 is above the high 5065"},
+      {{"bar", "ES,5", "20240315", "1555", "5062", "5065", "5060", "5059.75", "10"},
+       "the close 5059.75 is below the low 5060"},
+      {{"bar", "ES,5", "20240315", "1555", "5059", "5065", "5060", "5062", "10"},
+       "the open 5059 is below the low 5060"},
+      {{"bar", "ES,Daily", "20240318", "0000", "5070", "5065", "5060", "5062", "1"},
+       "the open 5070 is above the high 5065"},
+      // ES's newest 5-minute record: open 5038, high 5039.5, low 5037, close 5038.5
+      {{"revise", "ES,5", "last", "Close=5040"}, "the close 5040 is above the high 5039.5"},
+      {{"revise", "ES,5", "last", "High=5038.25"}, "the close 5038.5 is above the high 5038.25"},
+      {{"revise", "ES,5", "last", "Low=5038.25"}, "the open 5038 is below the low 5038.25"},
+      {{"revise", "ES,5", "last", "Open=5036", "Close=5040"},
+       "the open 5036 is below the low 5037"},
+      // a quote whose high would be below its low (the day's are 5039.5 and 5018)
+      {{"quote", "ES", "high=1000", "low=2000"}, "the high 1000 is below the low 2000"},
+      {{"quote", "ES", "high=5000"}, "the high 5000 is below the low 5018"},
+      {{"quote", "ES", "2=6000"}, "the high 5039.5 is below the low 6000"},
       // trades no series takes
       {{"trade", "ES", "19900102", "1000", "2950"}, "the trade at 19900102 1000 " + early},
       {{"trade", "ES", "20240315", "0946", "5079.50", "7"}, "the trade at 20240315 0946 " + early},
@@ -426,11 +445,157 @@ TEST_F(QuoteServer, ControlAnswersOkOnlyForWhatItDid) {
     SCOPED_TRACE(r.command[0] + " " + r.command.back());
     EXPECT_EQ(changesOf(r.command, r.changes.size()), r.changes);
   }
+  // A quote's high may equal its low.
+  EXPECT_EQ(server->Control({"quote", "ES", "high=6000", "low=1"}), "CTLOK ok");
+  EXPECT_EQ(server->Control({"quote", "ES", "low=6000"}), "CTLOK ok");
   // The 5-minute series would take this trade, the daily one, now of the 19th, would not.
   EXPECT_EQ(server->Control({"trade", "ES", "20240318", "0931", "5042"}),
             "CTLERR the trade at 20240318 0931 is before the last record of ES,Daily (20240319)");
   EXPECT_EQ(changesOf({"revise", "ES,5", "1", "Volume=101"}, 1),
             (std::vector<SetChange>{{"ES,5", 1, 1}}));
+}
+
+// The control takes a bar only as a series' next record: after its newest one, at one of its steps
+// (a series of minutes: a time of day its records have, or a whole number of its minutes from the
+// time of day most of them are at; days, weeks and months: a later period). "bar SPX,Daily
+// 20200102 ..." was appended after 17 April 2020, three bars of 20 April were three records, and
+// "bar ES,5 20240315 0932 ..." swallowed the 09:30 bar.
+TEST(QuoteServerBars, TheControlTakesABarOnlyAsTheSeriesNextRecord) {
+  TempDir dir;
+  const std::string data = quotetest::WriteEsDataFile(dir.Path());
+  // Hours at half past, each day closing with a 16:00 record.
+  std::vector<quotetest::TFixtureBar> hours;
+  for (int date : {20240314, 20240315})
+    for (int time : {930, 1030, 1130, 1230, 1330, 1430, 1530, 1600})
+      hours.push_back(quotetest::MakeBar(date, time, int(hours.size())));
+  quotetest::WriteTxt(dir.Path(), "HR60", hours, true);
+  std::ofstream(data, std::ios::app) << "symbol HR\n  name CME:HR\n  interval 60 HR60\n";
+  quotetest::TQuoteServerProcess server(data);
+  const auto bar = [](const char* series, const char* date, const char* time) {
+    return std::vector<std::string>{"bar", series, date, time, "5050", "5052", "5049", "5051", "9"};
+  };
+  // ES,5 ends at 15 March 15:50; ES,Daily, ES,Weekly and ES,Monthly at Friday 15 March; HR,60
+  // at 15 March 16:00.
+  const std::string es5 = " the last record of ES,5 (20240315 1550)";
+  const struct {
+    std::vector<std::string> Command;
+    std::string Answer;
+  } refused[] = {
+      {bar("ES,5", "20240314", "1000"), "the bar at 20240314 1000 is before" + es5},
+      {bar("ES,5", "20240315", "1545"), "the bar at 20240315 1545 is before" + es5},
+      {bar("ES,5", "20240315", "1550"), "the bar at 20240315 1550 is at" + es5},
+      {bar("ES,5", "20240315", "155000"), "the bar at 20240315 155000 is at" + es5},
+      {bar("ES,5", "20240315", "1552"),
+       "the bar at 20240315 1552 falls between the 5-minute bars of ES,5 (1550 and 1555)"},
+      {bar("ES,5", "20240315", "155530"),
+       "the bar at 20240315 155530 falls between the 5-minute bars of ES,5 (1555 and 1600)"},
+      {bar("ES,5", "20240318", "0932"),
+       "the bar at 20240318 0932 falls between the 5-minute bars of ES,5 (0930 and 0935)"},
+      {bar("ES,5", "20240318", "2359"),
+       "the bar at 20240318 2359 falls between the 5-minute bars of ES,5 (2355 and 0000)"},
+      {bar("HR,60", "20240318", "1000"),
+       "the bar at 20240318 1000 falls between the 60-minute bars of HR,60 (0930 and 1030)"},
+      {bar("HR,60", "20240318", "0010"),
+       "the bar at 20240318 0010 falls between the 60-minute bars of HR,60 (2330 and 0030)"},
+      {bar("HR,60", "20240315", "1530"),
+       "the bar at 20240315 1530 is before the last record of HR,60 (20240315 1600)"},
+      {bar("ES,Daily", "20200102", "0000"),
+       "the bar at 20200102 0000 is before the last record of ES,Daily (20240315)"},
+      {bar("ES,Daily", "20240315", "0000"),
+       "the bar at 20240315 0000 is of the day of the last record of ES,Daily (20240315)"},
+      {bar("ES,Daily", "20240315", "1600"),
+       "the bar at 20240315 1600 is of the day of the last record of ES,Daily (20240315)"},
+      {bar("ES,Weekly", "20240308", "0000"),
+       "the bar at 20240308 0000 is before the last record of ES,Weekly (20240315)"},
+      {bar("ES,Weekly", "20240311", "0000"),
+       "the bar at 20240311 0000 is of the week of the last record of ES,Weekly (20240315)"},
+      {bar("ES,Weekly", "20240316", "0000"),
+       "the bar at 20240316 0000 is of the week of the last record of ES,Weekly (20240315)"},
+      {bar("ES,Monthly", "20240229", "0000"),
+       "the bar at 20240229 0000 is before the last record of ES,Monthly (20240315)"},
+      {bar("ES,Monthly", "20240301", "0000"),
+       "the bar at 20240301 0000 is of the month of the last record of ES,Monthly (20240315)"},
+      {bar("ES,Monthly", "20240331", "0000"),
+       "the bar at 20240331 0000 is of the month of the last record of ES,Monthly (20240315)"},
+  };
+  const std::string before = server.Control({"list"});
+  for (const auto& r : refused)
+    EXPECT_EQ(server.Control(r.Command), "CTLERR " + r.Answer) << r.Command[1] << ' '
+                                                                << r.Command[2] << ' '
+                                                                << r.Command[3];
+  EXPECT_EQ(server.Control({"list"}), before) << "a refused bar adds no record";
+
+  // Each taken, in turn, then the same bar again refused: a series gets one record a period.
+  const struct {
+    std::vector<std::string> Command;
+    std::string Again;
+  } taken[] = {
+      {bar("ES,5", "20240315", "1555"), "is at the last record of ES,5 (20240315 1555)"},
+      {bar("ES,5", "20240315", "2355"), "is at the last record of ES,5 (20240315 2355)"},
+      {bar("ES,5", "20240318", "0000"), "is at the last record of ES,5 (20240318 0000)"},
+      {bar("ES,5", "20240318", "0930"), "is at the last record of ES,5 (20240318 0930)"},
+      {bar("ES,5", "20240319", "1005"), "is at the last record of ES,5 (20240319 1005)"},
+      {bar("HR,60", "20240318", "0030"), "is at the last record of HR,60 (20240318 0030)"},
+      {bar("HR,60", "20240318", "1530"), "is at the last record of HR,60 (20240318 1530)"},
+      {bar("HR,60", "20240318", "1600"), "is at the last record of HR,60 (20240318 1600)"},
+      {bar("ES,Daily", "20240318", "0000"),
+       "is of the day of the last record of ES,Daily (20240318)"},
+      {bar("ES,Weekly", "20240317", "0000"),
+       "is of the week of the last record of ES,Weekly (20240317)"},
+      {bar("ES,Monthly", "20240401", "0000"),
+       "is of the month of the last record of ES,Monthly (20240401)"},
+  };
+  for (const auto& r : taken) {
+    const std::string at = r.Command[2] + " " + r.Command[3];
+    SCOPED_TRACE(r.Command[1] + " " + at);
+    EXPECT_EQ(server.Control(r.Command), "CTLOK ok");
+    EXPECT_EQ(server.Control(r.Command), "CTLERR the bar at " + at + " " + r.Again);
+  }
+  // Prices at the ends of the bar are within it.
+  for (const char* time : {"1010", "1015"}) {
+    const bool rising = time == std::string("1010");
+    const std::string open = rising ? "5049" : "5052", close = rising ? "5052" : "5049";
+    EXPECT_EQ(server.Control({"bar", "ES,5", "20240319", time, open, "5052", "5049", close, "1"}),
+              "CTLOK ok")
+        << time;
+  }
+}
+
+// A replay step says whether it replayed its trades: a trade that a series of its symbol would
+// pass by, as a stray trade or bar moved the series past it, goes into none, and the step says how
+// many it replayed and why it passed the others by. After a bar a month ahead "replay step 40"
+// answered "replay STEP" with all 40 trades dropped.
+TEST(QuoteServerReplay, AReplayStepSaysWhatItPassedBy) {
+  TempDir dir;
+  quotetest::WriteTxt(dir.Path(), "ES5", quotetest::EsIntradayBars(), true);
+  quotetest::WriteText(dir.File("replay.dat"),
+                       "pace 0\nsymbol ES\nname CME:ES\ninterval 5 ES5\nreplay 5 3 4\n");
+  quotetest::TQuoteServerProcess server(dir.File("replay.dat"));
+  // The history ends at 15 March 15:35; the bars of 15:40, 15:45 and 15:50 are replayed, four
+  // trades each.
+  const struct {
+    std::vector<std::string> Command;
+    std::string Answer;
+  } steps[] = {
+      {{"list"}, "CTLOK ES CME:ES 5:152; "},
+      {{"trade", "ES", "20240315", "1546", "5000", "1"}, "CTLOK ok"},
+      {{"replay", "step", "8"},
+       "CTLERR replay step 8: 4 of 8 trades replayed; 4 passed by, as the trade at 20240315 1540 "
+       "is before the last record of ES,5 (20240315 1545)"},
+      {{"list"}, "CTLOK ES CME:ES 5:153; "},
+      {{"bar", "ES,5", "20240415", "0930", "5000", "5001", "4999", "5000", "10"}, "CTLOK ok"},
+      {{"replay", "step", "3"},
+       "CTLERR replay step 3: 0 of 3 trades replayed; 3 passed by, as the trade at 20240315 1550 "
+       "is before the last record of ES,5 (20240415 0930)"},
+      {{"replay", "step", "1"},
+       "CTLERR replay step 1: 0 of 1 trades replayed; 1 passed by, as the trade at 20240315 1550 "
+       "is before the last record of ES,5 (20240415 0930)"},
+      {{"list"}, "CTLOK ES CME:ES 5:154; "},
+      {{"replay", "step", "1"}, "CTLERR replay step 1: 0 trades left to replay"},
+  };
+  for (const auto& step : steps)
+    EXPECT_EQ(server.Control(step.Command), step.Answer)
+        << step.Command[0] << ' ' << step.Command.back();
 }
 
 // The quote's trade time is the time of the trade, not the start of the record the trade went

@@ -29,13 +29,16 @@
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxdb.h"
+#include "core/studies/Studies.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
+#include "core/ui/LockWait.h"
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/OtherProgramLock.h"
 #include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/Restore.h"
 #include "portfolio/ChartSequence.h"
@@ -253,6 +256,66 @@ TEST_F(WindowsTest, EditorKeepsTwoSecuritiesOfOneName) {
   EXPECT_EQ(prompt.Messages.size(), shown);  // no "Portfolio has changed"
 }
 
+// While another program holds the tables, Save Portfolio waits in a window that names it, the
+// busy note shown behind it; Cancel gives the save up and nothing changes, the editor as it was;
+// saved again while the other program lets go, the list is stored.
+TEST_F(WindowsTest, ASaveWaitingForAnotherProgramIsToldAndMayBeGivenUp) {
+  int32_t number = 0;
+  {
+    TPortEditModel model(0);
+    model.SelectDataSource("MetaStock");
+    ASSERT_TRUE(model.SetFolder(MetaStockTwinsFolder(root, "ms")));
+    model.InitAvailCharts();
+    model.AddAll();
+    ASSERT_TRUE(model.SaveAs("Twins", false).empty());
+    number = model.Portfolio().GetKey();
+  }
+  TfrmPortEdit editor(number);
+  editor.show();
+  editor.lstPortfolioCharts->item(0)->setSelected(true);
+  editor.cmdRemove->click();
+  const auto charts = RowsOf("Charts.cds");
+  TOtherProgramLock other(root.File("db/.vxdb.lock"));
+  ASSERT_TRUE(other.Held());
+  // As the program waits for a command the user gives.
+  TQtLockWait lockWait;
+  lockWait.GraceMilliseconds = 0;
+  const TLockWaitScope wait(lockWait);
+  std::string db = GetDbFolder();
+  while (db.size() > 1 && db.back() == '/') db.pop_back();
+
+  TScriptedModal modal;
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& waiting = static_cast<TfrmLockWait&>(d);
+    EXPECT_NE(waiting.Shown().find("(process " + std::to_string(other.Pid()) +
+                                   "), is using the tables in \"" + db + "\"."),
+              std::string::npos)
+        << waiting.Shown();
+    ASSERT_NE(editor.Notes().Note(), nullptr);
+    EXPECT_TRUE(editor.Notes().Note()->isVisible());
+    Keep(waiting, "portfolio-save-waits.png");
+    waiting.CancelButton->click();
+  });
+  editor.cmdSave->click();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmLockWait"});
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(RowsOf("Charts.cds"), charts);
+  EXPECT_EQ(editor.lstPortfolioCharts->count(), 2);
+  EXPECT_TRUE(editor.Model().Changed);
+  EXPECT_EQ(editor.windowTitle(), "Edit Portfolio - [Twins]");
+  EXPECT_EQ(editor.Notes().Note(), nullptr);
+
+  modal.Steps.push_back([&](QDialog& d) {
+    other.Release();
+    static_cast<TfrmLockWait&>(d).TryNow();
+  });
+  editor.cmdSave->click();
+  EXPECT_EQ(modal.Shown.size(), 2u);
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(LoadCharts(number).size(), 2u);
+  EXPECT_FALSE(editor.Model().Changed);
+}
+
 TEST_F(WindowsTest, EditorTC2000ListsReplaceTheFolders) {
   TScopedEnv tc2000("VX_TC2000_DIR", Source("platform/tc2000/sample").c_str());
   TfrmPortEdit editor(0);
@@ -453,6 +516,36 @@ TEST_F(WindowsTest, ResultsSortNumbersAndDates) {
   EXPECT_EQ(window.ShownRows()[0][0], "A");
   window.grdScanner->sortByColumn(0, Qt::DescendingOrder);
   EXPECT_EQ(window.ShownRows()[0][0], "C");
+}
+
+// A click on a price heading sorts the rows by price, each read as its chart writes prices:
+// TBOND's 128`17 (32nds) after 28.767 and before 1000.00, both ways.
+TEST_F(WindowsTest, ResultsSortPricesByPrice) {
+  TScanResults results;
+  const struct {
+    const char* chart;
+    const char* low;
+    TPriceFormatCode format;
+  } hits[] = {{"S&P 500", "1000.00", 2}, {"TBOND", "128`17", -5}, {"SILVER", "28.767", 3},
+              {"TNOTE", "128`17", -6}};
+  for (const auto& h : hits) {
+    TStudyResult hit(h.chart, "NR 4");
+    hit.LowText = h.low;
+    results.AddResult(hit, "Range", h.format);
+  }
+  results.AddRow("GOLD", "N/A", "no bar on the scan date");
+  TfrmScanResults window;
+  window.SetResults(results);
+  window.show();
+  auto charts = [&] {
+    std::vector<std::string> names;
+    for (const TScanRow& row : window.ShownRows()) names.push_back(row[0]);
+    return names;
+  };
+  window.grdScanner->sortByColumn(4, Qt::AscendingOrder);
+  EXPECT_EQ(charts(), (std::vector<std::string>{"GOLD", "SILVER", "TNOTE", "TBOND", "S&P 500"}));
+  window.grdScanner->sortByColumn(4, Qt::DescendingOrder);
+  EXPECT_EQ(charts(), (std::vector<std::string>{"S&P 500", "TBOND", "TNOTE", "SILVER", "GOLD"}));
 }
 
 TEST_F(WindowsTest, AsciiSetupWritesTheDescriptorAndRemembers) {

@@ -34,6 +34,7 @@
 #include "platform/table/DataSet.h"
 #include "studies/setups/DayStudies.h"
 #include "studies/swinganalysis/ui/SwingPrint.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -494,7 +495,7 @@ bool TWaveScanForm::Print() {
   for (int r = 0; r < ResultsGrid->rowCount(); ++r) {
     t.Rows.push_back(CellTexts(*ResultsGrid, r, 0, 10));
   }
-  return PrintTable(printer, t) > 0;
+  return PrintOn(printer, [&] { return PrintTable(printer, t) > 0; });
 }
 
 }  // namespace vx

@@ -36,6 +36,7 @@
 #include "core/ui/HelpService.h"
 #include "platform/ini/IniFile.h"
 #include "studies/swinganalysis/ui/SwingPrint.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -354,14 +355,16 @@ bool TfrmAnnDates::PrintGraph() {
       list_ && !list_->Empty()
           ? list_->Info(0).ShortDateText() + "-" + list_->Info(list_->Count() - 1).ShortDateText()
           : std::string();
-  PrintWidgetPage(printer, "Vexor Anniversary Dates Statistics", PrintFont("Arial", 14, true),
-                  {{"Swing file name: ", swings_.GetPrimaryName()},
-                   {"Chart name: ", chart_ ? chart_->GetName() : std::string()},
-                   {"Date range: ", range},
-                   {"Pivots used: ", std::to_string(list_ ? list_->Count() : 0)},
-                   {"Date printed: ", DatePrintedText()}},
-                  PrintFont("Arial", 12), *grfAnnDates);
-  return true;
+  return PrintOn(printer, [&] {
+    PrintWidgetPage(printer, "Vexor Anniversary Dates Statistics", PrintFont("Arial", 14, true),
+                    {{"Swing file name: ", swings_.GetPrimaryName()},
+                     {"Chart name: ", chart_ ? chart_->GetName() : std::string()},
+                     {"Date range: ", range},
+                     {"Pivots used: ", std::to_string(list_ ? list_->Count() : 0)},
+                     {"Date printed: ", DatePrintedText()}},
+                    PrintFont("Arial", 12), *grfAnnDates);
+    return true;
+  });
 }
 
 bool TfrmAnnDates::PrintTable() {
@@ -396,7 +399,7 @@ bool TfrmAnnDates::PrintTable() {
   for (int r = 0; r < grdAnnDates->rowCount(); ++r) {
     t.Rows.push_back(CellTexts(*grdAnnDates, r, 1, 10));
   }
-  return vx::PrintTable(printer, t) > 0;
+  return PrintOn(printer, [&] { return vx::PrintTable(printer, t) > 0; });
 }
 
 }  // namespace vx

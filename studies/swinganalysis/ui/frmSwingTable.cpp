@@ -39,6 +39,7 @@
 #include "core/ui/HelpService.h"
 #include "platform/fs/AtomicFile.h"
 #include "studies/swinganalysis/ui/SwingPrint.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -599,7 +600,7 @@ bool TfrmSwingTable::PrintTable() {
     const auto& row = model_->Row(r);
     t.Rows.emplace_back(row.begin() + 1, row.begin() + 11);
   }
-  const bool printed = vx::PrintTable(printer, t) > 0;
+  const bool printed = PrintOn(printer, [&] { return vx::PrintTable(printer, t) > 0; });
   QApplication::restoreOverrideCursor();
   return printed;
 }
@@ -607,19 +608,23 @@ bool TfrmSwingTable::PrintTable() {
 bool TfrmSwingTable::PrintGraph() {
   QPrinter& printer = ProgramPrinter();
   if (!RunPrintDialog(printer)) return false;
-  PrintWidgetPage(printer, "Vexor Swing File Graph", PrintFont("Arial", 13, true),
-                  PrintLabels(true, *lblGraphSwingsUsed), PrintFont("Arial", 11), *grfSwings);
-  return true;
+  return PrintOn(printer, [&] {
+    PrintWidgetPage(printer, "Vexor Swing File Graph", PrintFont("Arial", 13, true),
+                    PrintLabels(true, *lblGraphSwingsUsed), PrintFont("Arial", 11), *grfSwings);
+    return true;
+  });
 }
 
 bool TfrmSwingTable::PrintStats() {
   QPrinter& printer = ProgramPrinter();
   if (!RunPrintDialog(printer)) return false;
   ComputeStatistics();
-  QPainter p(&printer);
-  if (!p.isActive()) return false;
-  PaintStatsPage(p, printer);
-  return true;
+  return PrintOn(printer, [&] {
+    QPainter p(&printer);
+    if (!p.isActive()) return false;
+    PaintStatsPage(p, printer);
+    return p.end();
+  });
 }
 
 void TfrmSwingTable::PaintStatsPage(QPainter& p, const QPaintDevice& printer) const {

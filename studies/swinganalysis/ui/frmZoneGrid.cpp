@@ -17,6 +17,7 @@
 #include "studies/swinganalysis/PRZReport.h"
 #include "studies/swinganalysis/TRZReport.h"
 #include "studies/swinganalysis/ui/SwingPrint.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -199,7 +200,7 @@ bool TfrmZoneGrid::Print() {
   for (int r = 0; r < grdZone->rowCount(); ++r) {
     t.Rows.push_back(CellTexts(*grdZone, r, 0, 3));
   }
-  return PrintTable(printer, t) > 0;
+  return PrintOn(printer, [&] { return PrintTable(printer, t) > 0; });
 }
 
 }  // namespace vx

@@ -18,6 +18,7 @@
 #include "core/ui/RollBar.h"
 #include "core/ui/WaitCursor.h"
 #include "core/ui/frmNewName.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -296,12 +297,13 @@ void TCPPGridForm::PrintTableClick() {
                              : a & Qt::AlignRight ? TCellAlign::Right
                                                   : TCellAlign::Left);
   }
-  bool printed;
-  {
-    const TWaitCursor hourglass;
-    printed = PrintGrid(printer, job);
-  }
-  if (!printed) ShowMessageBox(kTableNotPrinted);
+  PrintOn(
+      printer,
+      [&] {
+        const TWaitCursor hourglass;
+        return PrintGrid(printer, job);
+      },
+      kTableNotPrinted);
 }
 
 }  // namespace vx

@@ -16,6 +16,7 @@
 #include "core/ui/GridPrint.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/Printing.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -226,7 +227,7 @@ void TfrmEditSets::PrintGrid() {
   job.Rows = Editor.Grid;
   job.Borders = true;
   job.Alignments.assign(job.Rows.empty() ? 0 : job.Rows[0].size(), TCellAlign::Centre);
-  vx::PrintGrid(printer, job);
+  PrintOn(printer, [&] { return vx::PrintGrid(printer, job); }, kTableNotPrinted);
 }
 
 // Closing in any way asks first when the set is not saved (the window stays on Cancel).

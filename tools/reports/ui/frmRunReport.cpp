@@ -31,6 +31,7 @@
 #include "tools/reports/DefaultSets.h"
 #include "tools/reports/ui/ReportHost.h"
 #include "tools/reports/ui/ScoreGraphView.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -175,7 +176,7 @@ TfrmRunReport::TfrmRunReport(QWidget* parent, IReportHost* host)
   connect(cmdPrint, &QPushButton::clicked, this, [this] {
     QPrinter& printer = ProgramPrinter();
     if (!RunPrintDialog(printer)) return;
-    if (!PrintSummary(printer)) ShowMessageBox("The summary could not be printed.");
+    PrintOn(printer, [&] { return PrintSummary(printer); }, "The summary could not be printed.");
   });
   connect(cmdPrintTable, &QPushButton::clicked, this, [this] { PrintTable(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
@@ -636,12 +637,13 @@ void TfrmRunReport::PrintTable() {
     const bool centred = c == 1 || c == 2 || c == 3 || c == 5 || c == 7 || c == 9 || c == 10;
     job.Alignments.push_back(centred ? TCellAlign::Centre : TCellAlign::Right);
   }
-  bool printed;
-  {
-    const TWaitCursor hourglass;
-    printed = PrintGrid(printer, job);
-  }
-  if (!printed) ShowMessageBox(kTableNotPrinted);
+  PrintOn(
+      printer,
+      [&] {
+        const TWaitCursor hourglass;
+        return PrintGrid(printer, job);
+      },
+      kTableNotPrinted);
 }
 
 std::vector<int> TfrmRunReport::SummaryHistogramRows() const {
@@ -658,7 +660,7 @@ bool TfrmRunReport::PrintSummary(const QString& pdfFile) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdfFile);
-  return PrintSummary(printer);
+  return PrintOn(printer, [&] { return PrintSummary(printer); });
 }
 
 bool TfrmRunReport::PrintSummary(QPrinter& printer) {

@@ -13,8 +13,11 @@
 #include "core/settings/SaveLeftovers.h"
 #include "core/tests/TestRoot.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileLock.h"
 #include "platform/fs/StaleSaves.h"
+#include "platform/table/TableLock.h"
 #include "platform/testsupport/FileKeeping.h"
+#include "platform/testsupport/OtherProgramLock.h"
 #include "platform/testsupport/TempDir.h"
 #include "utilities/cdsedit/TableEditModel.h"
 #include "utilities/cdsedit/TableFiles.h"
@@ -297,6 +300,49 @@ TEST_F(EditTest, AFileChangedByAnotherProgramIsNotOverwritten) {
   EXPECT_FALSE(std::filesystem::exists(portfols));
 }
 
+// While another program holds the folder's lock, a load and a save wait as the program's window
+// does; given up, the table shown and its edits stay, nothing is written and nothing more is said;
+// once the lock is let go they are done.
+TEST_F(EditTest, ALoadOrSaveGivenUpWhileAnotherProgramHoldsTheFolderChangesNothing) {
+  struct TWait : ILockWait {
+    bool GiveUp = true;
+    TOtherProgramLock* Other = nullptr;
+    std::string Told;
+    int Waits = 0;
+    bool Wait(const std::string&, const std::string& Guarded,
+              const std::function<bool()>& TryTake) override {
+      ++Waits;
+      Told = Guarded;
+      if (GiveUp) return false;
+      Other->Release();
+      return TryTake();
+    }
+  } wait;
+  m.Load(portfols);
+  ASSERT_TRUE(m.SetCellText(1, 1, "Stocks"));
+  const std::string before = dir.Read("Portfols.cds");
+  TOtherProgramLock other(dir / ".vxdb.lock");
+  ASSERT_TRUE(other.Held());
+  wait.Other = &other;
+  const TLockWaitScope scope(wait);
+  std::string message;
+  EXPECT_EQ(m.Save(message), TTableEditModel::TSaveResult::GivenUp);
+  EXPECT_EQ(message, "");
+  EXPECT_THROW(m.Load(charts), TableWaitGivenUp);
+  EXPECT_EQ(wait.Waits, 2);
+  EXPECT_EQ(wait.Told, "the tables in \"" + dir.Str().substr(0, dir.Str().size() - 1) + "\"");
+  EXPECT_EQ(m.FileName(), "Portfols.cds");
+  EXPECT_EQ(m.CellText(1, 1), "Stocks");
+  EXPECT_TRUE(m.Modified());
+  EXPECT_EQ(dir.Read("Portfols.cds"), before);
+
+  wait.GiveUp = false;
+  EXPECT_EQ(m.Save(message), TTableEditModel::TSaveResult::Saved) << message;
+  EXPECT_EQ(wait.Waits, 3);
+  EXPECT_NE(Column(portfols, "Name").find("Stocks;"), std::string::npos);
+  EXPECT_FALSE(m.Modified());
+}
+
 // A table the user made read-only is kept as it is: the save names it and says why, and the
 // edits stay.
 TEST_F(EditTest, AReadOnlyTableIsNotReplaced) {
@@ -404,7 +450,7 @@ TEST(CutTable, ATableCutWhileWrittenInPlaceIsWholeAgainAtTheNextStart) {
     return all;
   };
   ASSERT_TRUE(cdstest::SaveEditCutInChild(charts, 1, 1, "Edited"));
-  ASSERT_EQ(ReadWholeFile(charts), "");
+  ASSERT_EQ(root.Read("db/Charts.cds"), "");  // as it stands: a read would put it back
   std::string copy, made;
   for (const std::string& name : names()) {
     if (name.starts_with(charts + ".old-")) copy = name;

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "core/services/MessagePrompt.h"
+#include "platform/table/TableLock.h"
 #include "utilities/cdsedit/TableFiles.h"
 #include "utilities/cdsedit/ui/TableGridModel.h"
 
@@ -199,6 +200,8 @@ bool TForm1::OpenTable(const std::string& path) {
   if (!AskToSave()) return false;
   try {
     ClientDataSet1.Load(path);
+  } catch (const TableWaitGivenUp&) {
+    return false;  // given up while another program held the folder: the table shown stays
   } catch (const TableError& e) {
     ShowMessageBox(e.what());
     return false;
@@ -241,6 +244,7 @@ bool TForm1::SaveActionExecute() {
   if (row >= 0 && row < ClientDataSet1.RowCount())
     DBGrid1->setCurrentIndex(DataSource1->index(row, std::max(0, column)));
   UpdateButtons();
+  if (result == TTableEditModel::TSaveResult::GivenUp) return false;
   if (result != TTableEditModel::TSaveResult::Saved) {
     ShowMessageBox(message);
     return false;

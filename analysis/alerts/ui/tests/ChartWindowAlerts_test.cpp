@@ -16,6 +16,7 @@
 
 #include "analysis/alerts/AlertList.h"
 #include "analysis/alerts/ui/ProgramAlerts.h"
+#include "analysis/alerts/ui/SetupAlertForm.h"
 #include "analysis/formulas/tests/FormulaFixtures.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartDataFeed.h"
@@ -40,7 +41,7 @@ namespace {
 
 using namespace wintest;
 
-// The main window's side of the list: no other window, no quote service, no pop-up.
+// The main window's side of the list: no other window, no quote service, no pop-up unless asked.
 struct Owner : IAlertListOwner {
   bool IsChartOpen(const std::string&, const std::string&) const override { return false; }
   bool IsWindowIdOpen(const std::string&) const override { return false; }
@@ -48,8 +49,9 @@ struct Owner : IAlertListOwner {
   void RefreshAlertViews() override {}
   void FlashAlertButton() override { ++flashes; }
   quotes::IQuoteClient* QuoteClient() override { return nullptr; }
-  bool PopUpAlerts() const override { return false; }
+  bool PopUpAlerts() const override { return popUp; }
   int flashes = 0;
+  bool popUp = false;  // VX.INI [Alerts] popUp
 };
 
 // The main window's road from a chart window's new bar to its alert list.
@@ -352,6 +354,105 @@ TEST(LiveChartWindowAlerts, TicksAfterAWhatIfBarAreTheMarketsAndFireAtTheirTime)
       EXPECT_NE(Bytes(file), saved);
     }
   }
+}
+
+// The live chart in front goes on under an alert set-up dialog, making an alert or a fired
+// alert's pop-up, and its alerts are tested meanwhile; another window in front stops it, its
+// updates waiting until that window goes.
+TEST(LiveChartWindowAlerts, TheChartInFrontGoesOnUnderTheAlertSetupDialog) {
+  TSavedGlobals globals;  // the market hours below
+  TestRoot root;
+  TScriptedPrompt prompt;
+  TScriptedModal modal;
+  SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*"});
+  HolidayList().SetLines({});
+  quotes::TScriptedQuoteService service;
+  service.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+  service.AddSeries("ES", "5", quotetest::ToRecords(quotetest::EsIntradayBars()));
+  TQuoteStatusWindow quoteStatus{[&] { return service.CreateClient(); }};
+  ASSERT_TRUE(quoteStatus.StartConnection());
+  AlertsHost host;
+  host.services.QuoteStatus = &quoteStatus;
+  host.services.Settings.LiveBarCount = 120;
+  Owner owner;
+  owner.popUp = true;
+  TProgramAlertList alerts(owner, formulatest::NoDayStudies(), false);
+  host.alerts = &alerts;
+  TChartChildWindow w(&host);
+  w.resize(800, 500);
+  w.show();
+  TChartChildWindow::TOpenRequest r;
+  r.Live = true;
+  r.Symbol = "ES";
+  r.Interval = "5";
+  r.AllSessions = true;
+  r.Periodicity = 'I';
+  ASSERT_TRUE(w.OpenChart(r));
+  host.SetActiveChartBox(w.ChartBox);  // the chart in front
+  TChart& chart = *w.ChartOf();
+  const int bars = chart.GetRealBarCount();
+  const double last = chart.GetLastRealBar().Date;
+  auto settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  auto values = [&](const char* formula) {
+    TAlertValues v;
+    v.Symbol = "ES";
+    v.Interval = chart.GetIntervalText();
+    v.Formula = v.SyntaxFormula = v.UserFormula = formula;
+    return v;
+  };
+  // With Window the active one, a tick of Price reaches the chart at once, or waits.
+  auto tickUnder = [&](QWidget& window, float price, bool goesOn) {
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(w.DataFeed().UpdatesAllowed(), goesOn);
+    ASSERT_TRUE(service.Tick("ES,5", price, 1)) << service.Error;
+    settle();
+    EXPECT_EQ(chart.GetLastRealBar().Close == price, goesOn) << chart.GetLastRealBar().Close;
+    EXPECT_EQ(w.ReloadPending, !goesOn);
+    EXPECT_EQ(w.ChartBox->UpdateBlocked, !goesOn) << "the update-pending mark";
+    EXPECT_EQ(chart.GetRealBarCount(), bars);
+  };
+
+  // Making an alert: the set-up dialog stands, the chart goes on.
+  bool shown = false;
+  modal.Steps.push_back([&](QDialog& d) {
+    shown = true;
+    ASSERT_NE(dynamic_cast<TSetupAlertForm*>(&d), nullptr);
+    tickUnder(d, 5039.5f, true);
+    d.reject();
+  });
+  EXPECT_EQ(alerts.List().AddAlert(akLastBar, values("CL > 5040"), false, false), nullptr);
+  EXPECT_TRUE(shown);
+
+  // A fired alert's pop-up stands: the chart goes on, and fires its next alert meanwhile.
+  ASSERT_NE(alerts.List().AddAlert(akLastBar, values("CL > 5040"), true, false), nullptr);
+  ASSERT_NE(alerts.List().AddAlert(akLastBar, values("CL > 5045"), true, false), nullptr);
+  ASSERT_TRUE(service.Tick("ES,5", 5041.25, 1)) << service.Error;
+  settle();
+  ASSERT_TRUE(alerts.List().Item(0)->Triggered);
+  TSetupAlertForm* popup = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<TSetupAlertForm*>(top); form && form->isVisible()) popup = form;
+  ASSERT_NE(popup, nullptr);
+  tickUnder(*popup, 5046.0f, true);
+  EXPECT_TRUE(alerts.List().Item(1)->Triggered);
+  EXPECT_EQ(alerts.List().Item(1)->TriggerTime, last);
+
+  // Another window in front: the chart waits, marked, and catches up once the window goes.
+  QDialog other;
+  other.show();
+  tickUnder(other, 5047.5f, false);
+  other.hide();
+  QApplication::setActiveWindow(&w);
+  w.DataFeed().BlockedUpdateTimerTick();
+  EXPECT_FALSE(w.ReloadPending);
+  EXPECT_FALSE(w.ChartBox->UpdateBlocked);
+  EXPECT_EQ(chart.GetLastRealBar().Close, 5047.5f);
+  popup->reject();
+  settle();
+  host.SetActiveChartBox(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

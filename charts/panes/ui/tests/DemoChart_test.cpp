@@ -87,6 +87,55 @@ TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to open file.\n\rIt may be missing or corrupted");
 }
 
+// A text file whose descriptor gives no close column is refused, by the price pane and by the
+// render tool alike, with the file and the close it lacks named: no bar of it is drawn on a close
+// of 0.
+TEST_F(DemoRoot, AFileWithoutClosesIsRefusedWithWhy) {
+  const struct {
+    const char* name;
+    const char* columns;
+    const char* fields;
+  } cases[] = {{"HL", "hi = 2\r\nlo = 3\r\n", "its fields are the date, high and low"},
+               {"H", "hi = 2\r\n", "its fields are the date and high"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(root + "/data/" + c.name + ".inf", std::ios::binary)
+        << "delimit = ,\r\nskip = 1\r\ndt = 1\r\n" << c.columns
+        << "dtformat = MM_DD_CCYY\r\next = txt\r\n";
+    std::ofstream(root + "/data/" + c.name + ".txt", std::ios::binary)
+        << "Date,High,Low\r\n04/16/2020,2806.51,2761.54\r\n04/17/2020,2879.22,2830.88\r\n";
+    TChartRec rec;
+    rec.SetName(c.name);
+    rec.Type = 'D';
+    rec.Vendor = "TXT";
+    rec.Dir = root + "/data";
+    rec.File = c.name;
+    rec.Append();
+    const std::string why = "The data file \"" + root + "/data/" + c.name + "\" gives no closes (" +
+                            c.fields + "): a chart stands on its closes, so its bars are not read.";
+
+    TScriptedPrompt prompt;
+    TVxChartBox box;
+    EXPECT_EQ(box.OpenChart(rec.Key, 'D'), -1);
+    EXPECT_FALSE(box.Chart);
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, why);
+
+    for (const QStringList& more : {QStringList{}, QStringList{"--window"}}) {
+      QProcess p;
+      p.start(QStringLiteral(VXRENDER_PATH),
+              QStringList{QString::fromStdString(root), QString::number(rec.Key),
+                          QString::fromStdString(rootDir.File("refused.png"))} +
+                  more);
+      ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+      EXPECT_EQ(p.exitCode(), 1) << more.join(' ').toStdString();
+      EXPECT_NE(p.readAllStandardError().toStdString().find("Vexor: " + why), std::string::npos)
+          << more.join(' ').toStdString();
+      EXPECT_FALSE(fs::exists(rootDir.File("refused.png")));
+    }
+  }
+}
+
 // The overlays are drawn over a kept picture from which only what they touched is restored: at
 // every step of a cross-hair walk, a hot bar and a rubber band the pane shows exactly what
 // drawing the overlays over a fresh copy of the contents gives.
@@ -613,9 +662,10 @@ TEST_F(DemoRoot, RenderToolKeepsAFileItMayNotWrite) {
 }
 
 // Under a file-size limit (a quota, "ulimit -f") smaller than the picture, vxrender is not ended
-// by the limit's signal: the pane's picture and the captured window are each refused saying why
-// ("File too large"), and nothing is left in the folder, neither the picture nor its temporary
-// file.
+// by the limit's signal: the pane's picture, the captured window and the printed window are each
+// refused saying why ("File too large"), and nothing is left in the folder, neither the picture
+// nor its temporary file; a file of that name stays as it was, byte for byte (the PDF writer
+// itself says nothing of a write that fails).
 TEST_F(DemoRoot, RenderToolRefusesAPicturePastAFileSizeLimit) {
   const struct {
     const char* Name;
@@ -624,30 +674,41 @@ TEST_F(DemoRoot, RenderToolRefusesAPicturePastAFileSizeLimit) {
   } outputs[] = {
       {"the pane", "out.png", {"--bars", "50"}},
       {"the window captured", "out.gif", {"--window", "--bars", "50"}},
+      {"the window printed", "out.pdf", {"--window", "--bars", "50"}},
   };
+  const std::string old(3000, 'o');  // past the limit: only the new file is limited
   for (const auto& o : outputs) {
-    SCOPED_TRACE(o.Name);
-    const fs::path folder = fs::path(root) / "out";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string out = (folder / o.File).string();
-    QProcess p;
-    // The limit's signal at its default, as a shell leaves it.
-    p.setChildProcessModifier([] {
-      ::signal(SIGXFSZ, SIG_DFL);
-      const rlimit limit{1024, 1024};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    p.start(QStringLiteral(VXRENDER_PATH),
-            QStringList{QString::fromStdString(root), QString::number(chartNo),
-                        QString::fromStdString(out)} +
-                o.Options);
-    ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by a signal";
-    EXPECT_EQ(p.exitCode(), 1);
-    const std::string said = p.readAllStandardError().toStdString();
-    EXPECT_NE(said.find("File too large"), std::string::npos) << said;
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 0);
+    for (const bool standing : {false, true}) {
+      SCOPED_TRACE(std::string(o.Name) + (standing ? ", over a file" : ", a new file"));
+      const fs::path folder = fs::path(root) / "out";
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      const std::string out = (folder / o.File).string();
+      if (standing) std::ofstream(out, std::ios::binary) << old;
+      QProcess p;
+      // The limit's signal at its default, as a shell leaves it.
+      p.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      });
+      p.start(QStringLiteral(VXRENDER_PATH),
+              QStringList{QString::fromStdString(root), QString::number(chartNo),
+                          QString::fromStdString(out)} +
+                  o.Options);
+      ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+      EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+      EXPECT_EQ(p.exitCode(), 1);
+      const std::string said = p.readAllStandardError().toStdString();
+      EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), standing ? 1 : 0);
+      if (standing) {
+        std::ifstream in(out, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_EQ(bytes.str(), old);
+      }
+    }
   }
 }
 

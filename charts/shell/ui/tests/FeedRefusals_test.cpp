@@ -241,6 +241,51 @@ TEST_F(FeedRefusals, ABoxStandsWhileItsFeedProgramHangsUpAndALaterBarComes) {
   for (TChartChildWindow* w : {daily, weekly, monthly, spread, ratio, es}) w->Modified = false;
 }
 
+// The feed program writes one record again and again while a refusal's box stands: 2-Jan (refused,
+// the box), then 20-Apr, then 21-Apr. Each bar the record held when its notice came goes on once
+// the box is closed, in the order they came: 20-Apr stands.
+TEST_F(FeedRefusals, ARecordWrittenAgainWhileABoxStandsKeepsEachBarItHeld) {
+  TStandingBoxPrompt boxes;
+  const std::vector<charttest::DayBar> year = charttest::Weekdays("20190422", 260);
+  ASSERT_EQ(year.back().date, "20200417");
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddBars("S&P 500", year), 0));
+  TChartChildWindow* daily = Chart();
+  const int days = daily->RealBarCount();
+  const TBarUpdateListener& listener = *main->Live().BarUpdateListener();
+  auto bar = [](const char* date, const char* o, const char* h, const char* l, const char* c) {
+    return QStringList{"S&P 500", "D", "S&P 500", date, "0000", o, h, l, c, "1000"};
+  };
+  // Each write once the one before was read, while the box stands.
+  std::vector<QStringList> writes{bar("20200420", "2850", "2900", "2800", "2860"),
+                                  bar("20200421", "2860", "2870", "2700", "2750")};
+  std::unique_ptr<QProcess> writing;
+  size_t written = 0;
+  std::vector<int> daysWhileTheBoxStood;
+  boxes.Dismiss = [&] {
+    daysWhileTheBoxStood.push_back(daily->RealBarCount());
+    if (writing && (writing->state() != QProcess::NotRunning || listener.Waiting() < written))
+      return false;
+    if (written == writes.size()) return NoticeSocketsGone();
+    writing = StartFeedProgram(writes[written++]);
+    return false;
+  };
+  ASSERT_EQ(RunFeedProgram(bar("20200102", "3200", "3260", "3190", "3250")), 0);
+  ASSERT_TRUE(Pump([&] { return boxes.Messages.size() == 1 && boxes.Standing == 0; }));
+  EXPECT_EQ(written, writes.size());
+  ASSERT_NE(writing, nullptr);
+  EXPECT_EQ(writing->exitCode(), 0);
+  ASSERT_FALSE(daysWhileTheBoxStood.empty());
+  EXPECT_EQ(daysWhileTheBoxStood.back(), days) << "the bars went on while the box stood";
+  ASSERT_TRUE(Pump([&] { return daily->RealBarCount() == days + 2; }));
+  EXPECT_EQ(Ohlcv(daily->ChartOf()->GetBar(days + 1)),
+            (std::vector<double>{EncodeDate(2020, 4, 20), 2850, 2900, 2800, 2860, 1000}));
+  EXPECT_EQ(Ohlcv(daily->ChartOf()->GetBar(days + 2)),
+            (std::vector<double>{EncodeDate(2020, 4, 21), 2860, 2870, 2700, 2750, 1000}));
+  EXPECT_EQ(boxes.Messages.size(), 1u);
+  EXPECT_EQ(Line(), "");
+  daily->Modified = false;
+}
+
 // A key that the names of two charts hold: each chart takes the bar or refuses it by its own
 // bars, and every chart that refuses it says so, whatever the other did with it: each window's
 // first refusal of a kind in a message box, the later ones on the status bar's line; charts that

@@ -470,6 +470,74 @@ TEST_F(LiveShell, ARestartedServerIsFoundAgainByItself) {
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
+// A quote list opened while the server is away fills once the server is back, as one opened with
+// the server does: the symbols of its file, a symbol typed over a row's and one typed into a new
+// row meanwhile; a symbol the server does not know stays blank. The quotes then follow the
+// server.
+TEST_F(LiveShell, AQuoteListOpenedWhileTheServerIsAwayFillsWhenItComesBack) {
+  root.root.Write("alerts/quotes.vx",
+                  "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
+                  "<quote symbol=\"ES\"/><quote symbol=\"NQ\"/><quote symbol=\"CENTS\"/>"
+                  "</quotes></VX4>\n");
+  QToolButton* status = Panel().statusButton;
+  const int port = server->Port();
+  server.reset();
+  ASSERT_TRUE(Pump([&] { return status->toolTip().contains("Disconnected"); }))
+      << status->toolTip().toStdString();
+
+  QTest::keyClick(main->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_EQ(Windows(), 1);
+  auto* list = qobject_cast<TQuoteListForm*>(main->MdiArea->subWindowList()[0]->widget());
+  ASSERT_NE(list, nullptr);
+  list->Model.SetSymbolAtRow(2, "SLOW");  // over NQ
+  list->Model.SetSymbolAtRow(4, "NQ");    // a new row
+  // Row n of the list's grid (the header is row 0).
+  auto rows = [](TQuoteListForm* l) {
+    std::vector<std::vector<std::string>> cells;
+    for (int row = 0; row < 5; ++row) {
+      cells.emplace_back();
+      for (int column = 0; column < 6; ++column) {
+        const QTableWidgetItem* item = row == 0 ? l->QuoteGrid->horizontalHeaderItem(column)
+                                                : l->QuoteGrid->item(row - 1, column);
+        cells.back().push_back(item ? item->text().toStdString() : std::string());
+      }
+    }
+    return cells;
+  };
+  auto last = [&](int row) { return rows(list)[std::size_t(row)][2]; };
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(last(row), "") << row;
+  TQuoteRecordList& records = *main->QuoteRecords();
+  ASSERT_EQ(records.Count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(records.Get(i)->Subscribed) << i;
+
+  server =
+      std::make_unique<quotetest::TQuoteServerProcess>(quotetest::WriteEsDataFile(root.data), port);
+  StatusForm()->ConnectButton->click();
+  ASSERT_TRUE(Pump([&] { return status->toolTip().contains("Connected"); }))
+      << status->toolTip().toStdString();
+  ASSERT_TRUE(Pump([&] { return last(1) != "" && last(2) != "" && last(3) != ""; }))
+      << last(1) << " | " << last(2) << " | " << last(3);
+  EXPECT_EQ(rows(list)[1][0], "ES");
+  EXPECT_EQ(rows(list)[2][0], "SLOW");
+  EXPECT_EQ(rows(list)[4][0], "NQ");
+  EXPECT_EQ(last(4), "") << "no such symbol";
+  ASSERT_EQ(server->Control({"quote", "ES", "last=5013.75"}), "CTLOK ok");
+  EXPECT_TRUE(Pump([&] { return last(1) == "5013.75"; })) << last(1);
+  const auto filled = rows(list);
+
+  // The same list opened with the server shows the same.
+  Panel().QuoteGridMenuButton->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(Windows(), 0);
+  Panel().QuoteGridMenuButton->click();
+  ASSERT_EQ(Windows(), 1);
+  list = qobject_cast<TQuoteListForm*>(main->MdiArea->subWindowList()[0]->widget());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(Pump([&] { return rows(list) == filled; }));
+  EXPECT_EQ(rows(list), filled);
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
 // A workspace holding a live chart, saved while the quote server ran, opens at a start without
 // the server: the message says which server is missing and that the window is kept, and
 // Save Workspace writes the window back as it was read. The next start with the server running

@@ -35,6 +35,7 @@
 #include "charts/window/ui/SetBarPrices.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/FileSizeLimitScope.h"
 
 namespace vx {
 
@@ -224,6 +225,42 @@ TEST_F(ShellPrintTest, TheReadOnlyPdfIsToldInTheMessageWindow) {
   });
   Sm().PrintChartCommand();
   EXPECT_EQ(modal.Shown, (std::vector<std::string>{"QPrintDialog", "TVxMessageBox"}));
+}
+
+// A file-size limit (a quota, "ulimit -f") the print cannot fit in: Print Chart to a PDF says
+// why, and the PDF printed last week stays whole, nothing left beside it (the PDF writer says
+// nothing of a write that fails, so the print written straight into the file left it cut short).
+TEST_F(ShellPrintTest, PrintChartPastAFileSizeLimitKeepsThePdf) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 120), 0));
+  const std::filesystem::path folder = root.root.Str() + "prints";
+  std::filesystem::create_directories(folder);
+  const std::string pdf = (folder / "chart.pdf").string();
+  const std::string old = "last week's page" + std::string(6000, '.');
+  { std::ofstream(pdf, std::ios::binary) << old; }
+  modal.Steps.push_back(TScriptedModal::OnPrinter([&pdf](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  }));
+  {
+    const TFileSizeLimitScope limit(4096);
+    Sm().PrintChartCommand();
+  }
+  std::ifstream in(pdf, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_TRUE(bytes.str() == old) << bytes.str().size() << " bytes";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Cannot write \"" + pdf + "\": File too large");
+  // The printer keeps the file the user chose for the next print, which, without the limit, is whole.
+  EXPECT_EQ(CurrentPrinter().outputFileName().toStdString(), pdf);
+  prompt.Messages.clear();
+  modal.Steps.push_back(TScriptedModal::OnPrinter([](QPrinter&) { return true; }));
+  Sm().PrintChartCommand();
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(PdfPages(pdf), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {

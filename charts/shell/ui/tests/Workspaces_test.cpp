@@ -223,6 +223,10 @@ std::string KeptCopyOf(const std::string& File) {
 TEST_F(WorkspaceTest, ReaderCases) {
   const int a = root.AddDaily("A", 60), b = root.AddDaily("B", 60), c = root.AddDaily("C", 60);
   std::filesystem::remove(root.data + "/F3.txt");
+  // A file of highs and lows: its descriptor names no close column.
+  const int d = root.AddDaily("D", 60);
+  std::ofstream(root.data + "/F4.inf") << "delimit = ,\r\ndt = 1\r\nhi = 3\r\nlo = 4\r\n"
+                                          "dtformat = CCYYMMDD\r\next = txt\r\n";
   auto chart = [](int no, const std::string& extra = "") {
     return "<chart windowType='0'" + extra + "><chartbox chartNumber='" + std::to_string(no) +
            "' chartType='D'/></chart>";
@@ -316,6 +320,17 @@ TEST_F(WorkspaceTest, ReaderCases) {
        1,
        -1,
        {KeptChart("C (" + root.data + "/F3)")},
+       false,
+       0},
+      {"a chart whose data file gives no closes",
+       chart(d) + chart(b),
+       "",
+       true,
+       1,
+       -1,
+       {KeptChart("The data file \"" + root.data +
+                  "/F4\" gives no closes (its fields are the date, high and low): a chart stands "
+                  "on its closes, so its bars are not read.")},
        false,
        0},
       {"selected index", chart(a) + chart(b), " selectedIndex='0'", true, 2, -1, {}, false, 0},

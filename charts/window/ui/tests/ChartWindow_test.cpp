@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -798,6 +799,92 @@ TEST_F(ChartWindowTest, FeedBarsTakeTheWhatIfBarOff) {
     EXPECT_EQ(chart->GetLastRealBar().Close, 300.0f);
     for (int i = 1; i <= chart->GetRealBarCount(); ++i) ASSERT_NE(chart->GetClose(i), 999.0f) << i;
   }
+}
+
+// A file that writes its weeks or months itself dates each by a day of its vendor's choosing:
+// the first or the last. Every day of the last one the feed sends goes into it, the day that dates
+// it too, whichever comes first: its high, low and volume, and the latest day's date and close.
+TEST_F(ChartWindowTest, EveryDayOfAFilesOwnLastWeekOrMonthGoesIntoItInAnyOrder) {
+  auto day = [](const char* date, float open, float high, float low, float close, float volume) {
+    TBar b;
+    b.Date = *FromYyyymmdd(date);
+    b.Open = open, b.High = high, b.Low = low, b.Close = close, b.Volume = volume;
+    return b;
+  };
+  // The date of the week or month Back before the one of 24-Apr-2020, of its Monday or Friday,
+  // or of its first or last day.
+  auto week = [](double day) { return [day](int back) { return day - 7 * back; }; };
+  auto month = [](bool last) {
+    return [last](int back) {
+      const int index = 2020 * 12 + 3 - back, y = index / 12, m = index % 12 + 1;
+      return EncodeDate(y, m, last ? DaysInMonth(y, m) : 1);
+    };
+  };
+  const struct {
+    const char* Name;
+    char Periodicity;
+    std::function<double(int)> DateOf;
+  } files[] = {
+      {"weeks dated by their Friday", 'W', week(EncodeDate(2020, 4, 24))},
+      {"weeks dated by their Monday", 'W', week(EncodeDate(2020, 4, 20))},
+      {"months dated by their last day", 'M', month(true)},
+      {"months dated by their first day", 'M', month(false)},
+  };
+  for (const auto& file : files) {
+    // A year of them, the last as the vendor wrote it so far.
+    std::vector<charttest::DayBar> bars;
+    for (int back = 11; back >= 0; --back)
+      bars.push_back({std::to_string(ToYyyymmdd(file.DateOf(back))), "", 2800, 2850, 2750, 2800,
+                      1500000});
+    const std::string dated = bars.back().date;
+    bars.back() = {dated, "", 2845.62, 2868.98, 2727.10, 2736.56, 2000000};
+    const int chartNo = root.AddBars(std::string("S&P 500 ") + file.Name, bars);
+    const TBar dating = day(dated.c_str(), 2740, 2950, 2700, 2900, 1000000);
+    // Wednesday 22-Apr: after the first day that dates its week or month, before the last.
+    const TBar other = day("20200422", 2860, 2910, 2650, 2905, 500000);
+    const TBar& later = dating.Date > other.Date ? dating : other;
+    const struct {
+      const char* Name;
+      std::vector<TBar> Sent;
+      std::vector<double> Want;  // date, open, high, low, close, volume
+    } orders[] = {
+        {"the dating day alone", {dating}, {dating.Date, 2845.62f, 2950, 2700, 2900, 3000000}},
+        {"the dating day after another day",
+         {other, dating},
+         {later.Date, 2845.62f, 2950, 2650, later.Close, 3500000}},
+        {"the dating day before another day",
+         {dating, other},
+         {later.Date, 2845.62f, 2950, 2650, later.Close, 3500000}},
+    };
+    for (const auto& order : orders) {
+      SCOPED_TRACE(std::string(file.Name) + ": " + order.Name);
+      win = std::make_unique<TChartChildWindow>(&host);
+      win->resize(640, 500);
+      win->show();
+      ASSERT_TRUE(win->OpenChart(Daily(chartNo, file.Periodicity)));
+      const TChart* chart = win->ChartOf();
+      ASSERT_EQ(chart->GetPeriodicity(), file.Periodicity);
+      const int count = chart->GetRealBarCount();
+      for (const TBar& b : order.Sent) EXPECT_TRUE(win->ApplyFeedBar("S&P 500", "D", b));
+      EXPECT_EQ(chart->GetRealBarCount(), count);
+      const TBar& last = chart->GetLastRealBar();
+      EXPECT_EQ(
+          (std::vector<double>{last.Date, last.Open, last.High, last.Low, last.Close, last.Volume}),
+          order.Want);
+      // The day the feed gave last, again: a new close when it is the latest day, as on a chart
+      // of days; else a day before the last bar's.
+      TBar again = order.Sent.back();
+      again.Close = 2880;
+      again.Volume = 7;
+      const float close = last.Close;
+      const bool latest = std::all_of(order.Sent.begin(), order.Sent.end(),
+                                      [&](const TBar& b) { return b.Date <= again.Date; });
+      EXPECT_EQ(win->ApplyFeedBar("S&P 500", "D", again), latest);
+      EXPECT_EQ(last.Close, latest ? 2880.0f : close);
+      EXPECT_EQ(last.Volume, order.Want.back());
+    }
+  }
+  EXPECT_TRUE(prompt.Messages.empty());
 }
 
 TEST_F(ChartWindowTest, AutoUpdateOfAFileInUseRetriesFiveTimesThenSays) {

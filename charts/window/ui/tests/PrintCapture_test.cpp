@@ -498,11 +498,12 @@ TEST_F(PrintCaptureTest, PrintsACaptureOnOnePage) {
   win->Printing().CaptureAsGif();
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(prompt.Messages.empty());
-  // A job that cannot start is not passed over in silence.
+  // A job that cannot start is not passed over in silence: the file and why are named.
   modal.Steps = {AnswerCapture(0), printTo(Dir() + "gone/capture.pdf")};
   win->Printing().CaptureAsGif();
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to print.");
+  EXPECT_EQ(prompt.Messages[0].Text, "Cannot create a temporary file for \"" + Dir() +
+                                         "gone/capture.pdf\": No such file or directory");
   printer.setOutputFileName(QString());
 }
 
