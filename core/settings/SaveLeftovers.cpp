@@ -25,13 +25,7 @@ std::string CutWriteText(const TCutWrite& C) {
   std::string text = "A save of " + Quoted(C.Target) + by +
                      " was cut off while it wrote the file in place (the program ended during "
                      "it). ";
-  // The whole copies that stay, and where.
-  std::string kept;
-  if (!C.OldNow.empty())
-    kept = "the copy of it as it was before that save is kept as " + Quoted(C.OldNow);
-  if (!C.NewNow.empty())
-    kept +=
-        (kept.empty() ? "" : ", and ") + std::string("what that save wrote as ") + Quoted(C.NewNow);
+  const std::string kept = KeptCopiesText(C);
   switch (C.Outcome) {
     case TOutcome::FromNew:
       return text + "The file is put back whole as that save wrote it, from its new version " +

@@ -403,6 +403,16 @@ TCutWrite PutBackCutWrite(int Dir, const std::string& Folder, const std::string&
   return done(c.NewWhole ? TOutcome::FromNew : TOutcome::FromOld);
 }
 
+std::string KeptCopiesText(const TCutWrite& C) {
+  std::string kept;
+  if (!C.OldNow.empty())
+    kept = "the copy of it as it was before that save is kept as \"" + C.OldNow + "\"";
+  if (!C.NewNow.empty())
+    kept += (kept.empty() ? "" : ", and ") + std::string("what that save wrote as \"") + C.NewNow +
+            "\"";
+  return kept;
+}
+
 void DropJournal(int Dir, const std::string& Name, const TInPlaceJournal& J, uid_t Saver) {
   const TCopies c = CopiesOf(Dir, J, Saver);
   if (c.New) ::unlinkat(Dir, J.New.c_str(), 0);

@@ -85,6 +85,11 @@ struct TCutWrite {
   std::string Saver;   // whose save it was: the user who made the journal
 };
 
+// The whole copies of Cut that stay, and where: "the copy of it as it was before that save is
+// kept as "<OldNow>", and what that save wrote as "<NewNow>"" (either part alone when the other
+// is gone); empty when none stays.
+std::string KeptCopiesText(const TCutWrite& Cut);
+
 // Puts back whole the file of the journal Name of the open folder Dir (Folder is the folder's
 // path, for the paths said), which the caller read as Journal and whose lock it holds. Saver
 // made the journal; Trusted says whether Saver may write the file. Target is the file, open and

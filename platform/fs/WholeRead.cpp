@@ -49,12 +49,7 @@ std::string ReasonOf(const TCutWrite& C) {
                      " was cut off while it wrote the file in place (the program ended during it)";
   text += C.Reason.empty() ? ", and it is not put back"
                            : ", and it cannot be put back (" + C.Reason + ")";
-  std::string kept;
-  if (!C.OldNow.empty())
-    kept = "the copy of it as it was before that save is kept as " + Quoted(C.OldNow);
-  if (!C.NewNow.empty())
-    kept +=
-        (kept.empty() ? "" : ", and ") + std::string("what that save wrote as ") + Quoted(C.NewNow);
+  const std::string kept = KeptCopiesText(C);
   return text + (kept.empty() ? "; no whole copy of it was left" : "; " + kept);
 }
 
