@@ -14,6 +14,7 @@
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/InPlaceJournal.h"
 #include "platform/fs/KeptAside.h"
+#include "platform/fs/PathParts.h"
 #include "platform/fs/StaleSaves.h"
 
 namespace vx {
@@ -40,12 +41,6 @@ int CopyAll(int In, int Out) {
     }
     at += n;
   }
-}
-
-std::pair<std::string, std::string> FolderAndName(const std::string& Path) {
-  const size_t slash = Path.rfind('/');
-  if (slash == std::string::npos) return {".", Path};
-  return {slash == 0 ? "/" : Path.substr(0, slash), Path.substr(slash + 1)};
 }
 
 // The journal of a write in place, locked from its making; removed with the guard unless kept.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/PathParts.h"
 #include "platform/fs/StaleSaves.h"
 
 namespace vx {
@@ -51,12 +52,6 @@ std::string ReasonOf(const TCutWrite& C) {
                            : ", and it cannot be put back (" + C.Reason + ")";
   const std::string kept = KeptCopiesText(C);
   return text + (kept.empty() ? "; no whole copy of it was left" : "; " + kept);
-}
-
-std::pair<std::string, std::string> FolderAndName(const std::string& Path) {
-  const size_t slash = Path.rfind('/');
-  if (slash == std::string::npos) return {".", Path};
-  return {slash == 0 ? "/" : Path.substr(0, slash), Path.substr(slash + 1)};
 }
 
 }  // namespace
