@@ -1,6 +1,5 @@
 #include "platform/fs/LockHolders.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -10,14 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/fs/UserAccess.h"
+
 namespace vx {
 
 namespace {
-
-std::string UserName(uid_t Uid) {
-  if (const passwd* p = ::getpwuid(Uid)) return p->pw_name;
-  return "user " + std::to_string(Uid);
-}
 
 // The system's list of locks, read whole.
 std::string SystemLocks() {
