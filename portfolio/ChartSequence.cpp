@@ -47,7 +47,6 @@ int32_t RaiseChartSequence() {
 std::vector<int32_t> AppendNumberedRows(DataSet& Table, const std::vector<TChartRec*>& Charts) {
   std::vector<int32_t> numbers;
   if (Charts.empty()) return numbers;
-  TableFolderLock lock(GetDbFolder());
   int32_t number = std::max(ReadChartSequence(), HighestChartNo(Table));
   if (number > std::numeric_limits<int32_t>::max() - int32_t(Charts.size()))
     throw std::runtime_error("No record number is left for the table \"charts\".");
