@@ -10,9 +10,9 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxini.h"
+#include "core/ui/PrintFile.h"
 #include "core/ui/Printing.h"
 #include "platform/ini/IniFile.h"
-#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -56,11 +56,9 @@ void TPrintCommands::PrintActiveChart() {
     // The page as the printer's canvas has it: its printable area, in device pixels.
     const TPageRect r = PrintPageRect(printer.logicalDpiX(), printer.logicalDpiY(),
                                       printer.width(), printer.height(), m);
-    TPrintFile file(printer);
-    if (chart->PrintChart(printer, r.Left, r.Top, r.Right, r.Bottom))
-      file.Commit();
-    else
-      ShowMessageBox("Unable to print.");
+    PrintOn(
+        printer, [&] { return chart->PrintChart(printer, r.Left, r.Top, r.Right, r.Bottom); },
+        "Unable to print.");
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
   }
