@@ -223,8 +223,6 @@ int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
                            TBarLoadMode loadMode, double startDate, int32_t maxBars) {
   TMktInfoRec info{};
   PrefillMarketInfoFromBarList(barList, info);
-  uint8_t before[8];
-  std::memcpy(before, info.Fields, sizeof before);
   if (!MktLibrary().FileOpenPart)
     return ReadMarketDataBars(&barList, folder, fileName, dataType, info, loadMode, startDate,
                               maxBars);
@@ -239,6 +237,8 @@ int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
   // from the start date to the end (of which MaxBars are taken).
   const bool byDate = loadMode == lmFromDate;
   const int32_t part = loadMode == lmLastBars ? mpLastBars : byDate ? mpFromDate : mpFirstBars;
+  uint8_t before[8];
+  std::memcpy(before, info.Fields, sizeof before);
   const int32_t opened = OpenMarketPart(dataType, folder, fileName, info, part,
                                         byDate ? INT32_MAX : maxBars,
                                         byDate ? startDate - kRoundingMargin : 0.0);

@@ -84,42 +84,6 @@ double PeriodStart(const TBookSeries& series, double time) {
   return TimeOfMillis(PeriodMillis(series, time));
 }
 
-// True when the trade time falls into the period of the record dated Newest.
-bool SamePeriod(const TBookSeries& series, double newest, double time) {
-  switch (series.Kind) {
-    case 'I':
-      return PeriodMillis(series, time) == PeriodMillis(series, newest);
-    case 'D':
-      return std::floor(time) == std::floor(newest);
-    case 'W': {
-      // Weeks run Sunday to Saturday; the newest record's own day is in its week.
-      const double days = std::floor(time) - std::floor(newest);
-      return days >= 0 && days < 7 && DayOfWeek(time) >= DayOfWeek(newest);
-    }
-    case 'M': {
-      int y1, m1, d1, y2, m2, d2;
-      DecodeDate(time, y1, m1, d1);
-      DecodeDate(newest, y2, m2, d2);
-      return y1 == y2 && m1 == m2;
-    }
-  }
-  return false;
-}
-
-// How a series takes a trade at Time: into its newest record, as a new record after it, or not at
-// all (a trade before the period of its newest record).
-enum class TTaking { Newest, Next, None };
-
-TTaking Taking(const TBookSeries& series, double time) {
-  const auto& recs = series.Records;
-  if (recs.empty()) return TTaking::Next;
-  if (SamePeriod(series, recs.back().Time, time)) return TTaking::Newest;
-  const bool later = series.Kind == 'I'
-                         ? PeriodMillis(series, time) > PeriodMillis(series, recs.back().Time)
-                         : std::floor(time) > std::floor(recs.back().Time);
-  return later ? TTaking::Next : TTaking::None;
-}
-
 // True when two dates lie in one day, week (Sunday to Saturday) or month, whichever comes first.
 bool SameCalendarPeriod(char kind, double a, double b) {
   switch (kind) {
@@ -135,6 +99,28 @@ bool SameCalendarPeriod(char kind, double a, double b) {
     }
   }
   return false;
+}
+
+// True when the trade time falls into the period of the record dated Newest.
+bool SamePeriod(const TBookSeries& series, double newest, double time) {
+  if (series.Kind == 'I') return PeriodMillis(series, time) == PeriodMillis(series, newest);
+  // The newest record's own day is in its week: a day of its week before that one is none of it.
+  if (series.Kind == 'W' && std::floor(time) < std::floor(newest)) return false;
+  return SameCalendarPeriod(series.Kind, newest, time);
+}
+
+// How a series takes a trade at Time: into its newest record, as a new record after it, or not at
+// all (a trade before the period of its newest record).
+enum class TTaking { Newest, Next, None };
+
+TTaking Taking(const TBookSeries& series, double time) {
+  const auto& recs = series.Records;
+  if (recs.empty()) return TTaking::Next;
+  if (SamePeriod(series, recs.back().Time, time)) return TTaking::Newest;
+  const bool later = series.Kind == 'I'
+                         ? PeriodMillis(series, time) > PeriodMillis(series, recs.back().Time)
+                         : std::floor(time) > std::floor(recs.back().Time);
+  return later ? TTaking::Next : TTaking::None;
 }
 
 // A time of day as the control writes it: "0930", or "093015" with its seconds; a day before or

@@ -107,12 +107,27 @@ void TChartDataFeed::LiveTick() {
   PassLastBarToAlerts();
 }
 
+namespace {
+
+// The chart's bars of the market's: a what-if bar is none of them.
+int MarketBarCount(const TChart& chart) {
+  return chart.GetRealBarCount() - (chart.ProvisionalBar ? 1 : 0);
+}
+
+// The chart's last bar of the market's; none without one.
+const TBar* MarketLastBar(const TChart* chart) {
+  const int real = chart ? MarketBarCount(*chart) : 0;
+  return real < 1 ? nullptr : &chart->GetBar(real);
+}
+
+}  // namespace
+
 TFeedFacts TChartDataFeed::ChartFacts() const {
   const TChart* chart = w_.ChartOf();
   TFeedFacts f;
   f.ChartName = chart->GetName();
-  // A bar is judged against the market's bars: the what-if bar is none of them.
-  f.RealBars = chart->GetRealBarCount() - (chart->ProvisionalBar ? 1 : 0);
+  // A bar is judged against the market's bars.
+  f.RealBars = MarketBarCount(*chart);
   if (f.RealBars > 0) {
     f.LastDate = chart->GetBar(f.RealBars).Date;
     f.LastClose = chart->GetBar(f.RealBars).Close;
@@ -134,16 +149,6 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
   f.FedDays = FedDays();
   return f;
 }
-
-namespace {
-
-// The chart's last bar of the market's (a what-if bar is none of them); none without one.
-const TBar* MarketLastBar(const TChart* chart) {
-  const int real = chart ? chart->GetRealBarCount() - (chart->ProvisionalBar ? 1 : 0) : 0;
-  return real < 1 ? nullptr : &chart->GetBar(real);
-}
-
-}  // namespace
 
 std::vector<double> TChartDataFeed::FedDays() const {
   const TBar* last = MarketLastBar(w_.ChartOf());

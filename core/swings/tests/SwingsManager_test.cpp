@@ -405,6 +405,22 @@ std::unique_ptr<TChart> PeriodChart(const TChart& daily, char periodicity, bool 
   return chart;
 }
 
+// The period numbers of a day of WeekdayChart: its week, its month.
+int WeekOf(double date) { return int(date - swingtest::kFirstDay) / 7; }
+int MonthOf(double date) {
+  int y, m, d;
+  DecodeDate(date, y, m, d);
+  return y * 12 + m;
+}
+
+// A chart of periods PeriodChart folds the daily chart into.
+struct PeriodCase {
+  const char* name;
+  char periodicity;
+  bool firstDay;
+  std::function<int(double)> period;
+};
+
 // Each pivot of a daily file stands on the week or month that holds it at its own price, on
 // whichever day of the week it falls: the day that dates the period as any other.
 TEST_F(ManagerTest, ADaysPivotIsPlacedOnTheWeekOrMonthThatHoldsIt) {
@@ -423,23 +439,11 @@ TEST_F(ManagerTest, ADaysPivotIsPlacedOnTheWeekOrMonthThatHoldsIt) {
   ASSERT_EQ(weekdays.size(), 5u);  // Monday to Friday
   manual->AttachChart(nullptr);
 
-  const auto week = [](double date) { return int(date - swingtest::kFirstDay) / 7; };
-  const auto month = [](double date) {
-    int y, m, d;
-    DecodeDate(date, y, m, d);
-    return y * 12 + m;
-  };
-  struct Case {
-    const char* name;
-    char periodicity;
-    bool firstDay;
-    std::function<int(double)> period;
-  };
-  const Case cases[] = {{"weeks dated by their last day", 'W', false, week},
-                        {"weeks dated by their Monday", 'W', true, week},
-                        {"months dated by their last day", 'M', false, month},
-                        {"months dated by their first day", 'M', true, month}};
-  for (const Case& c : cases) {
+  const PeriodCase cases[] = {{"weeks dated by their last day", 'W', false, WeekOf},
+                              {"weeks dated by their Monday", 'W', true, WeekOf},
+                              {"months dated by their last day", 'M', false, MonthOf},
+                              {"months dated by their first day", 'M', true, MonthOf}};
+  for (const PeriodCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<TChart> chart = PeriodChart(*daily, c.periodicity, c.firstDay, c.period);
     pane.Chart = chart.get();
@@ -476,8 +480,7 @@ TEST_F(ManagerTest, ADaysPivotIsPlacedOnTheWeekOrMonthThatHoldsIt) {
 // stands: a week that grew after the save shows its new high.
 TEST_F(ManagerTest, APivotOfTheChartsOwnBarsTakesItsBarsPrice) {
   std::unique_ptr<TChart> daily = WeekdayChart();
-  const auto week = [](double date) { return int(date - swingtest::kFirstDay) / 7; };
-  std::unique_ptr<TChart> weekly = PeriodChart(*daily, 'W', false, week);
+  std::unique_ptr<TChart> weekly = PeriodChart(*daily, 'W', false, WeekOf);
   const int32_t id = SaveFivePercentSwings(*weekly, 'W', "Weeks");
   ASSERT_GT(id, 0);
   TPivotRef high;
@@ -516,24 +519,12 @@ TEST_F(ManagerTest, TheVisibleRangeHoldsEveryPivotOfTheVisibleBars) {
   const int32_t id = SaveFivePercentSwings(*daily, 'D', "Days");
   ASSERT_GT(id, 0);
   manual->AttachChart(nullptr);
-  const auto week = [](double date) { return int(date - swingtest::kFirstDay) / 7; };
-  const auto month = [](double date) {
-    int y, m, d;
-    DecodeDate(date, y, m, d);
-    return y * 12 + m;
-  };
-  struct Case {
-    const char* name;
-    char periodicity;
-    bool firstDay;
-    std::function<int(double)> period;
-  };
-  const Case cases[] = {{"days", 'D', false, [](double date) { return int(date); }},
-                        {"weeks dated by their last day", 'W', false, week},
-                        {"weeks dated by their Monday", 'W', true, week},
-                        {"months dated by their last day", 'M', false, month},
-                        {"months dated by their first day", 'M', true, month}};
-  for (const Case& c : cases) {
+  const PeriodCase cases[] = {{"days", 'D', false, [](double date) { return int(date); }},
+                              {"weeks dated by their last day", 'W', false, WeekOf},
+                              {"weeks dated by their Monday", 'W', true, WeekOf},
+                              {"months dated by their last day", 'M', false, MonthOf},
+                              {"months dated by their first day", 'M', true, MonthOf}};
+  for (const PeriodCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<TChart> chart = PeriodChart(*daily, c.periodicity, c.firstDay, c.period);
     pane.Chart = chart.get();
