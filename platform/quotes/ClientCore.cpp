@@ -57,15 +57,30 @@ void TClientCore::Queue(TEvent event) {
   std::function<void()> notify;
   {
     std::lock_guard lock(mutex_);
-    // A change already waiting says the same: the handler reads the values when it runs.
-    if (!queue_.empty() && queue_.back() == event) return;
-    if (event.What == TEvent::ChangedFields &&
-        std::find(queue_.begin(), queue_.end(), event) != queue_.end())
-      return;
-    if (queue_.empty()) notify = notifier_;
-    queue_.push_back(std::move(event));
+    notify = QueueLocked(std::move(event));
   }
   if (notify) notify();
+}
+
+void TClientCore::SetStatusAndQueue(int status, TEvent event) {
+  std::function<void()> notify;
+  {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+    notify = QueueLocked(std::move(event));
+  }
+  if (notify) notify();
+}
+
+std::function<void()> TClientCore::QueueLocked(TEvent event) {
+  // A change already waiting says the same: the handler reads the values when it runs.
+  if (!queue_.empty() && queue_.back() == event) return {};
+  if (event.What == TEvent::ChangedFields &&
+      std::find(queue_.begin(), queue_.end(), event) != queue_.end())
+    return {};
+  std::function<void()> notify = queue_.empty() ? notifier_ : nullptr;
+  queue_.push_back(std::move(event));
+  return notify;
 }
 
 int TClientCore::Dispatch() {

@@ -94,6 +94,9 @@ class TClientCore {
   void Queue(TEvent event);
   bool HasRecordSet(int id) { return FindStore(id) != nullptr; }
   void SetStatus(int status) { status_ = status; }
+  // The status and the event that tells of it as one change: whoever sees the new status and
+  // then dispatches finds the event waiting.
+  void SetStatusAndQueue(int status, TEvent event);
   int Status() const { return status_; }
   // The records of a request: the store holds records First.. from now on.
   void CommitHistory(int id, int first, std::vector<TBookRecord> records);
@@ -112,6 +115,8 @@ class TClientCore {
 
  private:
   std::shared_ptr<TRecordStore> FindStore(int id);
+  // Under mutex_: the notifier to call once the lock is let go, if the queue was empty.
+  std::function<void()> QueueLocked(TEvent event);
 
   std::mutex mutex_;
   int nextId_ = 1;

@@ -105,9 +105,8 @@ class TScriptedTransport : public detail::TQuoteTransport {
     connected_ = false;
     recordSets_.clear();
     subscriptions_.clear();
-    core_->SetStatus(status);
     core_->ConnectionLost();
-    core_->Queue({Event::Disconnected, 0, 0, 0, 0, {}});
+    core_->SetStatusAndQueue(status, {Event::Disconnected, 0, 0, 0, 0, {}});
   }
 
   struct TSubscription {

@@ -331,8 +331,12 @@ void TSocketTransport::ReadLoop(int fd) {
   pushed_.clear();
   core_->ConnectionLost();
   if (!welcomed_) return;
-  if (!byUser_) core_->SetStatus(qsDisconnected);
-  core_->Queue({Event::Disconnected, 0, 0, 0, 0, {}});
+  // A user's own disconnect has set its status already.
+  const Event ended{Event::Disconnected, 0, 0, 0, 0, {}};
+  if (byUser_)
+    core_->Queue(ended);
+  else
+    core_->SetStatusAndQueue(qsDisconnected, ended);
 }
 
 bool TSocketTransport::ParseRecord(const std::vector<std::string>& t, std::size_t from, int& number,
