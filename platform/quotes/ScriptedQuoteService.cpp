@@ -246,8 +246,7 @@ bool TScriptedQuoteService::SetQuote(const std::string& symbol,
 
 void TScriptedQuoteService::SetStatus(int status, const std::string& message) {
   for (TScriptedTransport* t : transports_) {
-    t->core_->SetStatus(status);
-    t->core_->Queue({Event::StatusMessage, 0, 0, 0, 0, message});
+    t->core_->SetStatusAndQueue(status, {Event::StatusMessage, 0, 0, 0, 0, message});
   }
 }
 

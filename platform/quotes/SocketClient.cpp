@@ -21,10 +21,10 @@
 #include <set>
 #include <thread>
 
+#include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/ClientCore.h"
 #include "platform/quotes/LoopbackAddress.h"
 #include "platform/quotes/LoopbackPeer.h"
-#include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/Wire.h"
 
 namespace vx::quotes {
@@ -362,8 +362,8 @@ void TSocketTransport::Handle(const std::vector<std::string>& t) {
   const std::string& what = t[0];
   long long a = 0, b = 0;
   if (what == "STATUS" && t.size() >= 2 && ParseIntToken(t[1], a)) {
-    core_->SetStatus(int(a));
-    core_->Queue({Event::StatusMessage, 0, 0, 0, 0, t.size() >= 3 ? t[2] : std::string()});
+    core_->SetStatusAndQueue(
+        int(a), {Event::StatusMessage, 0, 0, 0, 0, t.size() >= 3 ? t[2] : std::string()});
   } else if (what == "WELCOME") {
     {
       std::lock_guard lock(mutex_);
