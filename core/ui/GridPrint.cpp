@@ -4,11 +4,23 @@
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <algorithm>
+
+#include "core/ui/PrintFile.h"
+#include "core/ui/WaitCursor.h"
 
 namespace vx {
 
-const char* const kTableNotPrinted = "The table could not be printed.";
+void PrintGridOn(QPrinter& printer, const TGridPrintJob& job) {
+  PrintOn(
+      printer,
+      [&] {
+        const TWaitCursor hourglass;
+        return PrintGrid(printer, job);
+      },
+      "The table could not be printed.");
+}
 
 bool PrintGrid(QPagedPaintDevice& device, const TGridPrintJob& job) {
   QPainter p;

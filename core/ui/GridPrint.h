@@ -7,6 +7,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace vx {
 
@@ -26,7 +27,9 @@ struct TGridPrintJob {
 
 // False when nothing could be painted on the device.
 bool PrintGrid(QPagedPaintDevice& device, const TGridPrintJob& job);
-// What a window says when PrintGrid failed.
-extern const char* const kTableNotPrinted;  // "The table could not be printed."
+// A window's table printed on the printer the user chose, under the wait cursor: a PDF file is
+// saved whole or not at all, and a failure is told once (PrintOn), "The table could not be
+// printed." when nothing could be painted.
+void PrintGridOn(QPrinter& printer, const TGridPrintJob& job);
 
 }  // namespace vx

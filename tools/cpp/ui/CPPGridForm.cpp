@@ -16,9 +16,7 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ui/Printing.h"
 #include "core/ui/RollBar.h"
-#include "core/ui/WaitCursor.h"
 #include "core/ui/frmNewName.h"
-#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -297,13 +295,7 @@ void TCPPGridForm::PrintTableClick() {
                              : a & Qt::AlignRight ? TCellAlign::Right
                                                   : TCellAlign::Left);
   }
-  PrintOn(
-      printer,
-      [&] {
-        const TWaitCursor hourglass;
-        return PrintGrid(printer, job);
-      },
-      kTableNotPrinted);
+  PrintGridOn(printer, job);
 }
 
 }  // namespace vx

@@ -16,7 +16,6 @@
 #include "core/ui/GridPrint.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/Printing.h"
-#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -227,7 +226,7 @@ void TfrmEditSets::PrintGrid() {
   job.Rows = Editor.Grid;
   job.Borders = true;
   job.Alignments.assign(job.Rows.empty() ? 0 : job.Rows[0].size(), TCellAlign::Centre);
-  PrintOn(printer, [&] { return vx::PrintGrid(printer, job); }, kTableNotPrinted);
+  PrintGridOn(printer, job);
 }
 
 // Closing in any way asks first when the set is not saved (the window stays on Cancel).

@@ -26,7 +26,6 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ui/Printing.h"
 #include "core/ui/RollBar.h"
-#include "core/ui/WaitCursor.h"
 #include "core/ui/frmNewName.h"
 #include "tools/reports/DefaultSets.h"
 #include "tools/reports/ui/ReportHost.h"
@@ -637,13 +636,7 @@ void TfrmRunReport::PrintTable() {
     const bool centred = c == 1 || c == 2 || c == 3 || c == 5 || c == 7 || c == 9 || c == 10;
     job.Alignments.push_back(centred ? TCellAlign::Centre : TCellAlign::Right);
   }
-  PrintOn(
-      printer,
-      [&] {
-        const TWaitCursor hourglass;
-        return PrintGrid(printer, job);
-      },
-      kTableNotPrinted);
+  PrintGridOn(printer, job);
 }
 
 std::vector<int> TfrmRunReport::SummaryHistogramRows() const {
