@@ -16,6 +16,7 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ShellHost.h"
+#include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/chart/Charts.h"
 #include "core/dates/DateFormat.h"
 #include "core/dates/HolidayList.h"
@@ -60,16 +61,6 @@ struct LiveWindow : ::testing::Test {
   void Pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
-  // The request of the live chart "ES" in 5-minute bars, all sessions.
-  static TChartChildWindow::TOpenRequest Es5() {
-    TChartChildWindow::TOpenRequest r;
-    r.Live = true;
-    r.Symbol = "ES";
-    r.Interval = "5";
-    r.AllSessions = true;
-    r.Periodicity = 'I';
-    return r;
-  }
 };
 
 }  // namespace
@@ -78,7 +69,7 @@ TEST_F(LiveWindow, OpensReloadsAndTicks) {
   services.Settings.LiveBarCount = 120;
   TChartChildWindow window(&host);
   window.resize(800, 500);
-  TChartChildWindow::TOpenRequest r = Es5();
+  TChartChildWindow::TOpenRequest r = wintest::LiveEs5();
   ASSERT_TRUE(window.OpenChart(r));
   EXPECT_TRUE(window.IsLiveChart());
   EXPECT_EQ(service.Log.front(), "OPEN ES,5:255");
@@ -131,7 +122,7 @@ TEST_F(LiveWindow, TheBarCountReadsWholeFromTheOpening) {
   window.resize(800, 500);
   window.show();
   window.SetTopPanelVisible(true);
-  ASSERT_TRUE(window.OpenChart(Es5()));
+  ASSERT_TRUE(window.OpenChart(wintest::LiveEs5()));
   auto shows = [&](const char* text) {
     SCOPED_TRACE(text);
     ASSERT_TRUE(window.QuoteComPanel->isVisible());
@@ -164,7 +155,7 @@ TEST_F(LiveWindow, TheFormingBarExportsWhatTheBarListShows) {
   TChartChildWindow window(&host);
   window.resize(800, 500);
   window.show();
-  TChartChildWindow::TOpenRequest r = Es5();
+  TChartChildWindow::TOpenRequest r = wintest::LiveEs5();
   r.Symbol = "CL";
   ASSERT_TRUE(window.OpenChart(r));
   ASSERT_TRUE(service.PushBar("CL,5", EncodeDate(2024, 3, 15) + (15 * 60 + 55) / 1440.0,
@@ -258,7 +249,7 @@ TEST_F(LiveWindow, AFeedBarStandsBesideTheServersBarsUntilItsOwnComes) {
     AlertsHost alerts{s};
     TChartChildWindow window(&alerts);
     window.resize(800, 500);
-    ASSERT_TRUE(window.OpenChart(Es5()));
+    ASSERT_TRUE(window.OpenChart(wintest::LiveEs5()));
     TChart& chart = *window.ChartOf();
     ASSERT_EQ(chart.GetRealBarCount(), 120);
     ASSERT_EQ(chart.GetBar(120).Date, at(15, 50));
@@ -328,7 +319,7 @@ TEST_F(LiveWindow, AFeedBarStandsBesideTheServersBarsUntilItsOwnComes) {
 
     // The chart is the server's records, as a chart opened now shows them.
     TChartChildWindow reopened(&alerts);
-    ASSERT_TRUE(reopened.OpenChart(Es5()));
+    ASSERT_TRUE(reopened.OpenChart(wintest::LiveEs5()));
     ASSERT_EQ(reopened.RealBarCount(), 120);
     for (int i = 1; i <= 120; ++i)
       EXPECT_EQ(text(chart.GetBar(i + 2)), text(reopened.ChartOf()->GetBar(i))) << i;

@@ -260,40 +260,50 @@ TEST_P(ChartWindowAlerts, BarsTheMarketHasNotMadeLeaveEveryAlertAsItWas) {
   EXPECT_FALSE(reread.List().Item(2)->Triggered);
 }
 
+// A live chart window's surroundings: "ES" in 5-minute bars from a scripted quote service, in
+// CME's hours with no holidays, its new bars reaching the program's alert list (pop-ups as
+// asked). The test starts the connection.
+struct LiveEsAlerts {
+  explicit LiveEsAlerts(bool popUp = false) {
+    service.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+    service.AddSeries("ES", "5", quotetest::ToRecords(quotetest::EsIntradayBars()));
+    host.services.QuoteStatus = &quoteStatus;
+    host.services.Settings.LiveBarCount = 120;
+    owner.popUp = popUp;
+    host.alerts = &alerts;
+  }
+  TSavedGlobals globals;  // the market hours below
+  TestRoot root;
+  TScriptedPrompt prompt;
+  TScriptedModal modal;
+  const bool hours = [] {
+    SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*"});
+    HolidayList().SetLines({});
+    return true;
+  }();
+  quotes::TScriptedQuoteService service;
+  TQuoteStatusWindow quoteStatus{[this] { return service.CreateClient(); }};
+  AlertsHost host;
+  Owner owner;
+  TProgramAlertList alerts{owner, formulatest::NoDayStudies(), false};
+};
+
 // A live chart's what-if bar, kept or removed, leaves the alerts as they were; the ticks that come
 // after it are the market's last bar, at its own time, and the one over the alerts' price fires
 // them.
 TEST(LiveChartWindowAlerts, TicksAfterAWhatIfBarAreTheMarketsAndFireAtTheirTime) {
   for (const bool removed : {true, false}) {
     SCOPED_TRACE(removed ? "what-if bar removed" : "what-if bar kept");
-    TSavedGlobals globals;  // the market hours below
-    TestRoot root;
-    TScriptedPrompt prompt;
-    TScriptedModal modal;
-    SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*"});
-    HolidayList().SetLines({});
-    quotes::TScriptedQuoteService service;
-    service.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
-    service.AddSeries("ES", "5", quotetest::ToRecords(quotetest::EsIntradayBars()));
-    TQuoteStatusWindow quoteStatus{[&] { return service.CreateClient(); }};
-    ASSERT_TRUE(quoteStatus.StartConnection());
-    AlertsHost host;
-    host.services.QuoteStatus = &quoteStatus;
-    host.services.Settings.LiveBarCount = 120;
-    Owner owner;
-    TProgramAlertList alerts(owner, formulatest::NoDayStudies(), false);
-    host.alerts = &alerts;
+    LiveEsAlerts live;
+    ASSERT_TRUE(live.quoteStatus.StartConnection());
+    TScriptedModal& modal = live.modal;
+    quotes::TScriptedQuoteService& service = live.service;
+    TProgramAlertList& alerts = live.alerts;
     {
-      TChartChildWindow w(&host);
+      TChartChildWindow w(&live.host);
       w.resize(800, 500);
       w.show();
-      TChartChildWindow::TOpenRequest r;
-      r.Live = true;
-      r.Symbol = "ES";
-      r.Interval = "5";
-      r.AllSessions = true;
-      r.Periodicity = 'I';
-      ASSERT_TRUE(w.OpenChart(r));
+      ASSERT_TRUE(w.OpenChart(LiveEs5()));
       TChart& chart = *w.ChartOf();
       const int bars = chart.GetRealBarCount();
       const TBar last = chart.GetLastRealBar();
@@ -360,34 +370,16 @@ TEST(LiveChartWindowAlerts, TicksAfterAWhatIfBarAreTheMarketsAndFireAtTheirTime)
 // alert's pop-up, and its alerts are tested meanwhile; another window in front stops it, its
 // updates waiting until that window goes.
 TEST(LiveChartWindowAlerts, TheChartInFrontGoesOnUnderTheAlertSetupDialog) {
-  TSavedGlobals globals;  // the market hours below
-  TestRoot root;
-  TScriptedPrompt prompt;
-  TScriptedModal modal;
-  SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*"});
-  HolidayList().SetLines({});
-  quotes::TScriptedQuoteService service;
-  service.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
-  service.AddSeries("ES", "5", quotetest::ToRecords(quotetest::EsIntradayBars()));
-  TQuoteStatusWindow quoteStatus{[&] { return service.CreateClient(); }};
-  ASSERT_TRUE(quoteStatus.StartConnection());
-  AlertsHost host;
-  host.services.QuoteStatus = &quoteStatus;
-  host.services.Settings.LiveBarCount = 120;
-  Owner owner;
-  owner.popUp = true;
-  TProgramAlertList alerts(owner, formulatest::NoDayStudies(), false);
-  host.alerts = &alerts;
+  LiveEsAlerts live(true);
+  ASSERT_TRUE(live.quoteStatus.StartConnection());
+  TScriptedModal& modal = live.modal;
+  quotes::TScriptedQuoteService& service = live.service;
+  TProgramAlertList& alerts = live.alerts;
+  AlertsHost& host = live.host;
   TChartChildWindow w(&host);
   w.resize(800, 500);
   w.show();
-  TChartChildWindow::TOpenRequest r;
-  r.Live = true;
-  r.Symbol = "ES";
-  r.Interval = "5";
-  r.AllSessions = true;
-  r.Periodicity = 'I';
-  ASSERT_TRUE(w.OpenChart(r));
+  ASSERT_TRUE(w.OpenChart(LiveEs5()));
   host.SetActiveChartBox(w.ChartBox);  // the chart in front
   TChart& chart = *w.ChartOf();
   const int bars = chart.GetRealBarCount();

@@ -50,6 +50,15 @@ struct MainWindowTest : ::testing::Test {
   TScreenManager& Sm() { return main->ScreenManager(); }
   TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
   TVxChartBox* Pane() { return Chart()->ChartBox; }
+  // A chart window beside the others, opened as the open-chart dialog opens one, with its tab.
+  TChartChildWindow* OpenWindow(const TChartChildWindow::TOpenRequest& request) {
+    auto* w = new TChartChildWindow(main.get());
+    w->SetScreenManager(&Sm());
+    w->AddToArea(*main->MdiArea);
+    EXPECT_TRUE(w->OpenChart(request));
+    Sm().AddWindowTab(*w);
+    return w;
+  }
 };
 
 struct DemoMainWindow : MainWindowTest<> {

@@ -89,14 +89,6 @@ struct FeedRefusals : MainWindowTest<> {
     ASSERT_TRUE(Pump([&] { return main->StartupDone(); }));
     ASSERT_TRUE(main->Live().BarUpdateListener()->Listening());
   }
-  TChartChildWindow* Open(TChartChildWindow::TOpenRequest request) {
-    auto* w = new TChartChildWindow(main.get());
-    w->SetScreenManager(&Sm());
-    w->AddToArea(*main->MdiArea);
-    EXPECT_TRUE(w->OpenChart(request));
-    Sm().AddWindowTab(*w);
-    return w;
-  }
   // A chart of two series, named after the first.
   TChartChildWindow* OpenTwoSeries(int first, int second, const std::string& secondName,
                                    char operation) {
@@ -109,7 +101,7 @@ struct FeedRefusals : MainWindowTest<> {
                 .Vendor = rec.Vendor,
                 .Operation = operation,
                 .Factor2 = 1};
-    return Open(r);
+    return OpenWindow(r);
   }
   // Every notice's socket is gone: the feed programs that sent them hung up.
   bool NoticeSocketsGone() const {
@@ -154,8 +146,8 @@ TEST_F(FeedRefusals, ABoxStandsWhileItsFeedProgramHangsUpAndALaterBarComes) {
 
   ASSERT_TRUE(Sm().OpenChartNumber(spx, 0));
   TChartChildWindow* daily = Chart();
-  TChartChildWindow* weekly = Open(Daily(spx, 'W'));
-  TChartChildWindow* monthly = Open(Daily(spx, 'M'));
+  TChartChildWindow* weekly = OpenWindow(Daily(spx, 'W'));
+  TChartChildWindow* monthly = OpenWindow(Daily(spx, 'M'));
   TChartChildWindow* spread = OpenTwoSeries(spx, k4000, "K4000", '-');
   TChartChildWindow* ratio = OpenTwoSeries(spx, spx, "S&P 500", '/');
   ASSERT_TRUE(Sm().OpenChartNumber(esNo, 0));

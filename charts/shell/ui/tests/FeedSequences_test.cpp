@@ -107,11 +107,7 @@ struct Written {
 
 struct FeedSequences : MainWindowTest<> {
   TChartChildWindow* Open(int chartNo, char periodicity) {
-    auto* w = new TChartChildWindow(main.get());
-    w->SetScreenManager(&Sm());
-    w->AddToArea(*main->MdiArea);
-    EXPECT_TRUE(w->OpenChart(Daily(chartNo, periodicity)));
-    Sm().AddWindowTab(*w);
+    TChartChildWindow* w = OpenWindow(Daily(chartNo, periodicity));
     opened.push_back(w);
     return w;
   }

@@ -21,11 +21,7 @@ using namespace wintest;
 
 struct StatusBar : MainWindowTest<> {
   TChartChildWindow* Open(int chartNo, char periodicity) {
-    auto* w = new TChartChildWindow(main.get());
-    w->SetScreenManager(&Sm());
-    w->AddToArea(*main->MdiArea);
-    EXPECT_TRUE(w->OpenChart(Daily(chartNo, periodicity)));
-    Sm().AddWindowTab(*w);
+    TChartChildWindow* w = OpenWindow(Daily(chartNo, periodicity));
     main->MdiArea->setActiveSubWindow(w->SubWindow());
     return w;
   }

@@ -154,6 +154,17 @@ inline vx::TChartChildWindow::TOpenRequest Daily(int chartNo, char periodicity =
   return r;
 }
 
+// The live chart "ES" in 5-minute bars, all sessions.
+inline vx::TChartChildWindow::TOpenRequest LiveEs5() {
+  vx::TChartChildWindow::TOpenRequest r;
+  r.Live = true;
+  r.Symbol = "ES";
+  r.Interval = "5";
+  r.AllSessions = true;
+  r.Periodicity = 'I';
+  return r;
+}
+
 // The pages of a PDF file the printer wrote (its page objects, not the page tree).
 inline int PdfPages(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
