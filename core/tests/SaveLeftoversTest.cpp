@@ -5,6 +5,7 @@
 #include "core/settings/Vxini.h"
 #include "core/tests/TestRoot.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/InPlaceJournal.h"
 #include "platform/fs/KeptAside.h"
 #include "platform/fs/StaleSaves.h"
 #include "platform/fs/WholeRead.h"
@@ -12,12 +13,17 @@
 #include "platform/table/DataSet.h"
 #include "platform/testsupport/CutSave.h"
 #include "platform/testsupport/OtherUsers.h"
+#include "platform/testsupport/SaveSteps.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace vx {
@@ -173,6 +179,255 @@ TEST(SaveLeftovers, ACutWriteIsPutBackAtTheNextStartOfAnyUserWhoMayWriteTheFile)
     EXPECT_EQ(IniFile(ini).ReadString("Portfolio", "Last", ""), "PF_A") << later;
     EXPECT_EQ(IniFile(ini).ReadString("sequence", "Next", ""), "8");
   }
+}
+
+namespace {
+
+// The start of the programs (vexor, cdsedit and vxfolio clear what killed saves left as they
+// start) run by User of the team's group in a child process: its message.
+std::string StartAs(const TTeam& Team, uid_t User) {
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    BecomeUser(User, Team.Group);
+    // The user database knows neither user: both are of the group.
+    SetUserLookupForTests([&Team](uid_t Uid) -> std::optional<TUser> {
+      if (Uid == Team.Saver || Uid == Team.Reader) return TUser{Uid, {Team.Group}};
+      return std::nullopt;
+    });
+    const std::string told = ClearSaveLeftovers();
+    (void)!::write(out[1], told.data(), told.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string told;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) told.append(buf, size_t(n));
+  ::close(out[0]);
+  ::waitpid(pid, nullptr, 0);
+  return told;
+}
+
+// Runs Do in a child process as User of Group; whether it ended well.
+bool RunAs(uid_t User, gid_t Group, const std::function<bool()>& Do) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    BecomeUser(User, Group);
+    ::_exit(Do() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Writes Bytes over the file Path, emptied first; false when it cannot be opened for writing.
+bool WriteOver(const std::string& Path, const std::string& Bytes) {
+  const int fd = ::open(Path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, Bytes.data(), Bytes.size()) == ssize_t(Bytes.size());
+  return ::close(fd) == 0 && written;
+}
+
+// The size and check sum of Bytes, as a journal gives them.
+TFileSum SumOf(const std::string& Bytes) {
+  TempDir scratch;
+  const int fd = ::open(scratch.Write("bytes", Bytes).c_str(), O_RDONLY);
+  const TFileSum sum = SumOfFile(fd).value_or(TFileSum{});
+  ::close(fd);
+  return sum;
+}
+
+// A journal, as a save writes it, saying that the file Path was emptied once its copy OldName
+// was whole, and that its new bytes New stand in NewName beside it.
+std::string JournalSaying(const std::string& Path, const std::string& OldBytes,
+                          const std::string& OldName, const std::string& New,
+                          const std::string& NewName) {
+  struct stat st {};
+  ::stat(Path.c_str(), &st);
+  TInPlaceJournal j;
+  j.Target = std::filesystem::path(Path).filename().string();
+  j.Device = uint64_t(st.st_dev);
+  j.Inode = uint64_t(st.st_ino);
+  j.Old = OldName;
+  j.New = NewName;
+  j.NewSum = SumOf(New);
+  j.CopyWhole = true;
+  j.OldSum = SumOf(OldBytes);
+  return JournalText(j);
+}
+
+// The names in Folder.
+std::set<std::string> NamesIn(const std::string& Folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(Folder))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+// Two users of a group on a root they share: alice, who owns its files, and bob. Each acts in a
+// process of his own, as only root can make.
+class SaveLeftoversOfTwoUsers : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  }
+  const TTeam team = TeamOfTest();
+  const uid_t alice = team.Saver, bob = team.Reader;
+  TestRoot root;
+  const std::string workspace = RootPath("Groups") + "/Demo/alice.vxw";
+};
+
+}  // namespace
+
+// In a folder of the group that lets any member rename what stands in it, another member renames
+// two of alice's files that the group may write (her lock files) beside her workspace, which only
+// she may write, and makes them a whole journal naming the workspace and a new version of it
+// that is hers with a line of his own. The start of alice's programs, and of root's, writes
+// nothing from them: the workspace stays as it was, and the journal is named and left with the
+// file it names.
+TEST_F(SaveLeftoversOfTwoUsers, AJournalAnotherMemberOfTheGroupCouldHaveWrittenIsNamedAndLeft) {
+  namespace fs = std::filesystem;
+  const std::string hers = "<Workspace>\n  <Window Name=\"SP500\"/>\n</Workspace>\n";
+  root.Write("Groups/Demo/alice.vxw", hers);
+  root.Write("db/.vxdb.lock", "");
+  root.Write(".VX.INI.lock", "");
+  ShareRoot(root, team);
+  ASSERT_EQ(::chmod(workspace.c_str(), 0644), 0);
+  const std::string journal = RootPath("Groups") + "/Demo/.alice.vxw.vxjournal-Bob123",
+                    copy = RootPath("Groups") + "/Demo/.alice.vxw.vxsave-Bob456";
+  const std::string his = hers + "<!-- bob was here -->\n";
+  ASSERT_TRUE(RunAs(bob, team.Group, [&] {
+    return ::rename(root.File("db/.vxdb.lock").c_str(), journal.c_str()) == 0 &&
+           ::rename(root.File(".VX.INI.lock").c_str(), copy.c_str()) == 0 && WriteOver(copy, his) &&
+           WriteOver(journal, JournalSaying(workspace, hers, "alice.vxw.old-20260105-090000", his,
+                                            ".alice.vxw.vxsave-Bob456"));
+  }));
+  ASSERT_EQ(FileKeepingOf(journal).Owner, alice);
+
+  for (const bool asRoot : {false, true}) {
+    SCOPED_TRACE(asRoot ? "root's start" : "alice's start");
+    const std::string told = asRoot ? ClearSaveLeftovers() : StartAs(team, alice);
+    EXPECT_EQ(root.Read("Groups/Demo/alice.vxw"), hers);
+    EXPECT_NE(told.find("\"" + journal + "\""), std::string::npos) << told;
+    EXPECT_TRUE(fs::exists(journal));
+    EXPECT_EQ(ReadWholeFile(copy), his);
+  }
+}
+
+// A save of alice's cut off while it wrote her workspace in place (one the group may write)
+// leaves its journal and copies where another member of the group may rename them, but not write
+// them: once she has made the workspace hers alone, what he tries to write into them goes
+// nowhere, and her next start puts the workspace back as her save wrote it.
+TEST_F(SaveLeftoversOfTwoUsers, AJournalAndItsCopiesAreTheirSaversToWrite) {
+  namespace fs = std::filesystem;
+  const std::string hers = "<Workspace/>\n", saved = "<Workspace>\n  <Window/>\n</Workspace>\n";
+  root.Write("Groups/Demo/alice.vxw", hers);
+  ASSERT_EQ(::link(workspace.c_str(), root.File("Groups/Demo/second.vxw").c_str()), 0);
+  ShareRoot(root, team);
+  SaveCutInChild([&] {
+    BecomeUser(alice, team.Group);
+    WriteFileAtomically(workspace, saved);
+  });
+  ASSERT_EQ(root.Read("Groups/Demo/alice.vxw"), "");
+  ASSERT_EQ(::chmod(workspace.c_str(), 0644), 0);
+  std::string journal, copy, old;
+  for (const std::string& name : NamesIn(root.File("Groups/Demo"))) {
+    const std::string path = root.File("Groups/Demo/" + name);
+    if (name.find(".vxjournal-") != std::string::npos) journal = path;
+    if (name.find(".vxsave-") != std::string::npos) copy = path;
+    if (name.find(".old-") != std::string::npos) old = path;
+  }
+  ASSERT_FALSE(journal.empty() || copy.empty() || old.empty());
+  const std::string his = "<Workspace>bob</Workspace>\n";
+  const std::string forged = JournalSaying(workspace, his, fs::path(old).filename().string(), his,
+                                           fs::path(copy).filename().string());
+  for (const auto& [path, bytes] : {std::pair{journal, forged}, {copy, his}, {old, his}}) {
+    EXPECT_FALSE(RunAs(bob, team.Group, [&] { return WriteOver(path, bytes); })) << path;
+    EXPECT_EQ(FileKeepingOf(path).Owner, alice) << path;
+  }
+  const std::string told = StartAs(team, alice);
+  EXPECT_EQ(root.Read("Groups/Demo/second.vxw"), saved) << told;
+}
+
+// Another user's save of alice's table (she and he may write it) killed at any step leaves
+// nothing beside it that the next start of either does not clear or name: hers first, then
+// his; in a folder that lets only a file's owner remove it (and neither owns it) too. The table is
+// whole after both, as it was or as his save wrote it.
+TEST_F(SaveLeftoversOfTwoUsers,
+       AKillAtAnyStepOfAnotherUsersSaveLeavesNothingEitherStartLeavesUnnamed) {
+  DataSet table({{"No", FieldType::Integer}, {"Name", FieldType::String, 20}});
+  for (int i = 0; i < 50; ++i) {
+    table.Append();
+    table.FieldByName("No").SetAsInteger(i);
+    table.FieldByName("Name").SetAsString("chart " + std::to_string(i));
+    table.Post();
+  }
+  std::string old, made;
+  std::string steps;
+  for (const mode_t folder : {02775, 03775})
+    for (int kill = 0; kill <= int(steps.size()); ++kill) {
+      SCOPED_TRACE("killed at step " + std::to_string(kill) + " of " + steps +
+                   (folder & S_ISVTX ? " in a folder of sticky names" : ""));
+      TestRoot fresh;
+      const std::string charts = RootPath("db/Charts.cds");
+      table.SaveToFile(charts);
+      old = ReadWholeFile(charts);
+      made = old + "<!-- his -->\n";
+      ShareRoot(fresh, team);
+      ASSERT_EQ(::chown(fresh.File("db").c_str(), 0, team.Group), 0);
+      ASSERT_EQ(::chmod(fresh.File("db").c_str(), folder), 0);
+      const std::set<std::string> before = NamesIn(fresh.File("db"));
+      const TSaveRun run = RunSaveKilledAtStep(
+          [&] {
+            BecomeUser(bob, team.Group);
+            WriteFileAtomically(charts, made);
+          },
+          kill);
+      if (kill == 0) {
+        ASSERT_FALSE(run.Killed);
+        ASSERT_EQ(fresh.Read("db/Charts.cds"), made);
+        steps = run.Steps;
+        ASSERT_NE(steps.find('e'), std::string::npos);
+        continue;
+      }
+      ASSERT_TRUE(run.Killed);
+      for (const uid_t user : {alice, bob}) {
+        SCOPED_TRACE(user == alice ? "her start" : "his start");
+        const std::string told = StartAs(team, user);
+        for (const std::string& name : NamesIn(fresh.File("db")))
+          if (!before.count(name)) {
+            EXPECT_NE(told.find("\"" + fresh.File("db/" + name) + "\""), std::string::npos)
+                << name << " is left unnamed: " << told;
+          }
+        const std::string now = fresh.Read("db/Charts.cds");
+        EXPECT_TRUE(now == old || now == made) << now.size() << " bytes";
+      }
+    }
+}
+
+// A file cut where the start looks twice (the folder of the workspace it opens lies in the root
+// it sweeps) is named once.
+TEST(SaveLeftovers, TheStartNamesEachCutFileOnce) {
+  const TTeam team = TeamOfTest();
+  TestRoot root;
+  const std::string workspace = RootPath("Groups") + "/Demo/SP500.vxw";
+  root.Write("Groups/Demo/SP500.vxw", "<Workspace/>");
+  ASSERT_EQ(::link(workspace.c_str(), root.File("second.vxw").c_str()), 0);
+  WriteIniString("VX.INI", "Open", "DefaultWorkspace", workspace);
+  ShareRoot(root, team);
+  SaveCutInChild([&] {
+    BecomeUser(team.Saver, team.Group);
+    WriteFileAtomically(workspace, "<Workspace>saved</Workspace>");
+  });
+  ASSERT_EQ(::chmod(workspace.c_str(), 0644), 0);
+  const TScopedTeamUser reader(team);
+  const std::string told = ClearSaveLeftovers();
+  const std::string head = "A save of \"" + workspace + "\"";
+  const size_t first = told.find(head);
+  ASSERT_NE(first, std::string::npos) << told;
+  EXPECT_EQ(told.find(head, first + 1), std::string::npos) << told;
 }
 
 }  // namespace vx

@@ -53,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     text = vx::JournalText(*journal);
   }
   run.Write("f/.t.cds.vxjournal-Abc123", text);
+  // The save's own files, as a save makes them: no one else may write them, whatever the umask.
+  for (const char* name :
+       {"f/t.cds.old-20240305-101112", "f/.t.cds.vxsave-Abc123", "f/.t.cds.vxjournal-Abc123"})
+    if (::chmod((run.Path() + "/" + name).c_str(), 0644) != 0) std::abort();
 
   const vx::TSaveLeftovers found = vx::SweepSaveLeftovers({{folder, 0, false}});
   if (Read(outside) != "outside") std::abort();
@@ -65,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (now != "ab" && now != "abc" && now != "abcd") std::abort();
   const vx::TSaveLeftovers again = vx::SweepSaveLeftovers({{folder, 0, false}});
   for (const vx::TCutWrite& cut : again.PutBack)
-    if (cut.Outcome != vx::TCutWrite::TOutcome::NotPutBack) std::abort();
+    if (cut.Outcome != vx::TCutWrite::TOutcome::NotPutBack &&
+        cut.Outcome != vx::TCutWrite::TOutcome::NotTrusted)
+      std::abort();
   return 0;
 }

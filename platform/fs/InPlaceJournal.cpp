@@ -106,14 +106,6 @@ bool SameStart(int A, int B, uint64_t Size) {
   return true;
 }
 
-// A copy the journal names: open for reading when it is a regular file with one name.
-FileDescriptor OpenCopy(int Dir, const std::string& Name, struct stat& St) {
-  FileDescriptor fd(::openat(Dir, Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!fd || ::fstat(fd.Get(), &St) != 0 || !S_ISREG(St.st_mode) || St.st_nlink != 1)
-    return FileDescriptor();
-  return fd;
-}
-
 bool Whole(const FileDescriptor& Fd, const TFileSum& Sum) {
   if (!Fd) return false;
   const std::optional<TFileSum> now = SumOfFile(Fd.Get());
@@ -122,23 +114,61 @@ bool Whole(const FileDescriptor& Fd, const TFileSum& Sum) {
 
 std::string Reason(int Error) { return std::generic_category().message(Error); }
 
-// The copies a journal names, as they stand. The new file is the saver's own; the copy of the
-// file as it was is the saver's, or the file's owner's where the saver could give it that.
-struct TCopies {
-  FileDescriptor Old, New;
-  bool OldSavers = false;  // the copy of the file as it was may go with the journal
-  bool OldWhole = false, NewWhole = false;
+// A copy a journal names, as it stands under its name. The new file is the saver's own; the copy
+// of the file as it was is the saver's, or the file's owner's where the superuser saved it.
+struct TCopy {
+  std::string Name;
+  bool There = false;    // something stands under its name
+  bool Saves = false;    // a regular file its save's maker may have made: it goes with the journal
+  FileDescriptor Fd;     // open for reading where its bytes may be taken
+  bool Whole = false;    // and they are as the journal's sums say
+  std::string NotTaken;  // why not, where it is there and its bytes are not taken
 };
 
-TCopies CopiesOf(int Dir, const TInPlaceJournal& J, uid_t Saver) {
-  TCopies c;
+// Owner: who the save may have given the copy to besides its maker Saver, where Saver is the
+// superuser: the file's owner (uid_t(-1) where the file is gone, and nothing is written from the
+// copy: anyone). Sum: its bytes by the journal (none: not known).
+TCopy CopyOf(int Dir, const std::string& Name, uid_t Saver, uid_t Owner,
+             std::optional<TFileSum> Sum) {
+  TCopy c;
+  c.Name = Name;
   struct stat st;
-  c.Old = OpenCopy(Dir, J.Old, st);
-  c.OldSavers = c.Old && (st.st_uid == Saver || Saver == 0);
-  c.New = OpenCopy(Dir, J.New, st);
-  if (c.New && st.st_uid != Saver) c.New.Reset();
-  c.OldWhole = J.CopyWhole && Whole(c.Old, J.OldSum);
-  c.NewWhole = Whole(c.New, J.NewSum);
+  c.Fd.Reset(::openat(Dir, Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const int unread = c.Fd ? 0 : errno;
+  if (c.Fd ? ::fstat(c.Fd.Get(), &st) != 0
+           : ::fstatat(Dir, Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    c.Fd.Reset();
+    return c;
+  }
+  c.There = true;
+  c.Saves = S_ISREG(st.st_mode) && (st.st_uid == Saver || Saver == 0);
+  const std::optional<std::string> others = WhyOthersCouldWrite(st);
+  if (!S_ISREG(st.st_mode))
+    c.NotTaken = "it is no plain file";
+  else if (st.st_uid != Saver && (Saver != 0 || (Owner != uid_t(-1) && st.st_uid != Owner)))
+    c.NotTaken = "that save did not make it: it is " + UserName(st.st_uid) + "'s";
+  else if (others)
+    c.NotTaken = "another user could have written it: " + *others;
+  else if (!c.Fd)
+    c.NotTaken = "it cannot be read: " + Reason(unread);
+  else if (!Sum || !Whole(c.Fd, *Sum))
+    c.NotTaken = "its bytes are not those its journal gives";
+  c.Whole = c.NotTaken.empty();
+  if (!c.Whole) c.Fd.Reset();
+  return c;
+}
+
+struct TCopies {
+  TCopy Old, New;
+};
+
+TCopies CopiesOf(int Dir, const TInPlaceJournal& J, uid_t Saver, int Target) {
+  struct stat st;
+  const uid_t owner = Target >= 0 && ::fstat(Target, &st) == 0 ? st.st_uid : uid_t(-1);
+  TCopies c;
+  c.Old = CopyOf(Dir, J.Old, Saver, owner,
+                 J.CopyWhole ? std::optional<TFileSum>(J.OldSum) : std::nullopt);
+  c.New = CopyOf(Dir, J.New, Saver, owner, J.NewSum);
   return c;
 }
 
@@ -155,8 +185,8 @@ TState StateOf(const TInPlaceJournal& J, const TCopies& C, int Target, TFileSum&
   // (So is a file the save had not begun to write where its old bytes begin the new ones: the
   // journal was whole, and the save goes through all the same.) Without the new file only an
   // empty file tells a cut. Anything else was written since by someone else.
-  const bool cut = C.NewWhole
-                       ? now->Size < J.NewSum.Size && SameStart(Target, C.New.Get(), now->Size)
+  const bool cut = C.New.Whole
+                       ? now->Size < J.NewSum.Size && SameStart(Target, C.New.Fd.Get(), now->Size)
                        : now->Size == 0 && *now != J.OldSum;
   if (cut) return TState::Cut;
   return *now == J.OldSum ? TState::HoldsOld : TState::WrittenSince;
@@ -300,10 +330,14 @@ std::optional<TInPlaceJournal> ReadJournalText(std::string_view Text) {
 std::optional<TInPlaceJournal> ReadJournalAt(int Dir, const std::string& Name) {
   FileDescriptor fd(::openat(Dir, Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd) return std::nullopt;
+  return ReadJournalFrom(fd.Get());
+}
+
+std::optional<TInPlaceJournal> ReadJournalFrom(int Fd) {
   std::string text(kLongestJournal + 1, '\0');
   size_t have = 0;
   while (have < text.size()) {
-    const ssize_t n = ::pread(fd.Get(), text.data() + have, text.size() - have, off_t(have));
+    const ssize_t n = ::pread(Fd, text.data() + have, text.size() - have, off_t(have));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     have += size_t(n);
@@ -314,24 +348,49 @@ std::optional<TInPlaceJournal> ReadJournalAt(int Dir, const std::string& Name) {
 
 bool JournalSaysCut(int Dir, const TInPlaceJournal& J, uid_t Saver, int Target) {
   if (!J.CopyWhole) return false;
-  const TCopies copies = CopiesOf(Dir, J, Saver);
+  const TCopies copies = CopiesOf(Dir, J, Saver, Target);
   TFileSum now;
   return StateOf(J, copies, Target, now) == TState::Cut;
 }
 
 TCutWrite PutBackCutWrite(int Dir, const std::string& Folder, const std::string& Name,
-                          const TInPlaceJournal& J, uid_t Saver, bool Trusted, int Target) {
+                          const TInPlaceJournal& J, uid_t Saver, TJournalTrust Trust, int Target) {
   using TOutcome = TCutWrite::TOutcome;
   TCutWrite r;
   r.Target = Join(Folder, J.Target);
   r.Old = Join(Folder, J.Old);
   r.New = Join(Folder, J.New);
+  r.Journal = Join(Folder, Name);
   r.Saver = UserName(Saver);
-  const TCopies c = CopiesOf(Dir, J, Saver);
+  const TCopies c = CopiesOf(Dir, J, Saver, Target);
+  const auto name = [&](const TCopy& Copy, std::string Why) {
+    if (Copy.There) r.Left.push_back({Join(Folder, Copy.Name), std::move(Why)});
+  };
+  // Nothing another could have written is a word to act on: all stays as it stands.
+  if (Trust == TJournalTrust::OthersCouldWrite) {
+    r.Outcome = TOutcome::NotTrusted;
+    name(c.Old, "");
+    name(c.New, "");
+    return r;
+  }
+  // The copies of the save go, and then the journal; what is not the save's stays and is named,
+  // and where a copy of the save cannot go, the journal stays to name it again.
   const auto removeAll = [&] {
-    if (c.OldSavers) ::unlinkat(Dir, J.Old.c_str(), 0);
-    if (c.New) ::unlinkat(Dir, J.New.c_str(), 0);
-    ::unlinkat(Dir, Name.c_str(), 0);
+    bool kept = false;
+    for (const TCopy* copy : {&c.Old, &c.New}) {
+      if (!copy->There) continue;
+      if (!copy->Saves) {
+        name(*copy, copy->NotTaken);
+      } else if (::unlinkat(Dir, copy->Name.c_str(), 0) != 0 && errno != ENOENT) {
+        name(*copy, "it cannot be removed: " + Reason(errno));
+        kept = true;
+      }
+    }
+    if (kept)
+      r.Left.push_back({r.Journal, "the journal of that save: it stays while they do"});
+    else if (::unlinkat(Dir, Name.c_str(), 0) != 0 && errno != ENOENT)
+      r.Left.push_back(
+          {r.Journal, "the journal of that save: it cannot be removed: " + Reason(errno)});
   };
   const auto done = [&](TOutcome Outcome) {
     r.Outcome = Outcome;
@@ -342,42 +401,48 @@ TCutWrite PutBackCutWrite(int Dir, const std::string& Folder, const std::string&
   // takes for a leftover.
   const auto leave = [&](TOutcome Outcome) {
     r.Outcome = Outcome;
-    if (c.OldWhole) r.OldNow = r.Old;
+    if (c.Old.Whole)
+      r.OldNow = r.Old;
+    else
+      name(c.Old, c.Old.NotTaken);
     struct stat st;
     std::string newNow = J.New;
-    if (c.NewWhole && ::fstat(c.New.Get(), &st) == 0) {
+    if (c.New.Whole && ::fstat(c.New.Fd.Get(), &st) == 0) {
       newNow = KeepLeftoverAsCut(Dir, J.New, J.Target, st.st_mtime);
       r.NewNow = Join(Folder, newNow);
+    } else {
+      name(c.New, c.New.NotTaken);
     }
     // Where it could not be moved, the journal goes on keeping it from the sweeps.
-    if (newNow != J.New || !c.NewWhole) ::unlinkat(Dir, Name.c_str(), 0);
+    if (newNow != J.New || !c.New.Whole) ::unlinkat(Dir, Name.c_str(), 0);
     return r;
   };
   // Everything stays for a later start.
   const auto notPutBack = [&](std::string Why) {
     r.Outcome = TOutcome::NotPutBack;
     r.Reason = std::move(Why);
-    if (c.OldWhole) r.OldNow = r.Old;
-    if (c.NewWhole) r.NewNow = r.New;
+    if (c.Old.Whole)
+      r.OldNow = r.Old;
+    else
+      name(c.Old, c.Old.NotTaken);
+    if (c.New.Whole)
+      r.NewNow = r.New;
+    else
+      name(c.New, c.New.NotTaken);
     return r;
   };
 
-  // A save that never touched its file: what it left goes.
-  if (!J.CopyWhole) {
-    if (Trusted) removeAll();
-    return r;
-  }
+  // A save that never touched its file: what it left goes, whoever's word the journal is (only
+  // the save's maker's files go with it).
+  if (!J.CopyWhole) return done(TOutcome::Whole);
+  const bool trusted = Trust == TJournalTrust::Trusted;
   // Gone, or something else in its place (a link, a folder): no longer the file written.
-  if (Target < 0) return Trusted ? leave(TOutcome::ChangedSince) : r;
+  if (Target < 0) return trusted ? leave(TOutcome::ChangedSince) : r;
   TFileSum now;
   const TState state = StateOf(J, c, Target, now);
-  if (state == TState::Unreadable) return notPutBack(Reason(errno));
-  // A journal of one who may not write the file is no word to write it by; a cut it tells of
-  // is named, and the file left as it is.
-  if (!Trusted)
-    return state == TState::Cut ? notPutBack(r.Saver + ", who made that save, may not write it")
-                                : r;
   switch (state) {
+    case TState::Unreadable:
+      return notPutBack(Reason(errno));
     case TState::Untouched:
     case TState::HoldsOld:
       return done(TOutcome::Whole);
@@ -386,21 +451,23 @@ TCutWrite PutBackCutWrite(int Dir, const std::string& Folder, const std::string&
       return done(TOutcome::Whole);
     case TState::WrittenSince:
       return leave(TOutcome::ChangedSince);
-    case TState::Unreadable:
     case TState::Cut:
       break;
   }
-  if (!c.NewWhole && !c.OldWhole) {
+  // A journal of one who may not write the file is no word to write it by; the cut it tells of
+  // is named, and the file left as it is.
+  if (!trusted) return notPutBack(r.Saver + ", who made that save, may not write it");
+  if (!c.New.Whole && !c.Old.Whole) {
     ::unlinkat(Dir, Name.c_str(), 0);  // nothing a later start could do better
     return notPutBack("neither of its copies is whole");
   }
   const FileDescriptor out = OpenForPutBack(Dir, J.Target, Target);
   if (!out) return notPutBack(Reason(errno));
-  const int from = c.NewWhole ? c.New.Get() : c.Old.Get();
-  const TFileSum& expected = c.NewWhole ? J.NewSum : J.OldSum;
+  const int from = c.New.Whole ? c.New.Fd.Get() : c.Old.Fd.Get();
+  const TFileSum& expected = c.New.Whole ? J.NewSum : J.OldSum;
   if (const int error = OverwriteWith(out.Get(), from, true)) return notPutBack(Reason(error));
   if (SumOfFile(Target) != std::optional<TFileSum>(expected)) return notPutBack(Reason(EIO));
-  return done(c.NewWhole ? TOutcome::FromNew : TOutcome::FromOld);
+  return done(c.New.Whole ? TOutcome::FromNew : TOutcome::FromOld);
 }
 
 std::string KeptCopiesText(const TCutWrite& C) {
@@ -414,9 +481,9 @@ std::string KeptCopiesText(const TCutWrite& C) {
 }
 
 void DropJournal(int Dir, const std::string& Name, const TInPlaceJournal& J, uid_t Saver) {
-  const TCopies c = CopiesOf(Dir, J, Saver);
-  if (c.New) ::unlinkat(Dir, J.New.c_str(), 0);
-  if (c.OldSavers) ::unlinkat(Dir, J.Old.c_str(), 0);
+  const TCopies c = CopiesOf(Dir, J, Saver, -1);
+  for (const TCopy* copy : {&c.Old, &c.New})
+    if (copy->Saves) ::unlinkat(Dir, copy->Name.c_str(), 0);
   ::unlinkat(Dir, Name.c_str(), 0);
 }
 

@@ -15,6 +15,13 @@
 // file back whole (PutBackCutWrite): from the save's new file where that is whole, else from the
 // copy of the file as it was. No whole copy is removed before its bytes are in the file, unless
 // a later save of the file has replaced them.
+//
+// A journal and its copies are the save's word only where no one else could have written them:
+// the save makes them its user's, writable by that user alone, each with one name. In a folder
+// that lets any member of a group rename what stands in it, another member could put files of
+// the saver's there that he may write, or others of his own: a journal others could have written
+// is acted on in nothing (it is named, and left with what it names), and a copy that is not the
+// save's, or that others could have written, gives no byte to the file.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -63,6 +70,16 @@ std::optional<TInPlaceJournal> ReadJournalText(std::string_view Text);
 
 // Reads the journal Name of the open folder Dir; none when it is no whole journal.
 std::optional<TInPlaceJournal> ReadJournalAt(int Dir, const std::string& Name);
+// The same for the journal open as Fd.
+std::optional<TInPlaceJournal> ReadJournalFrom(int Fd);
+
+// How far a journal no save holds is the word of the save it tells of.
+enum class TJournalTrust {
+  Trusted,           // no one but its maker could have written it, and its maker may write the file
+  MakerMayNotWrite,  // no one but its maker could have written it, but its maker may not write the
+                     // file (or, where the file was replaced, is not the running user)
+  OthersCouldWrite,  // another user could have written it
+};
 
 // What became of a journal no save held.
 struct TCutWrite {
@@ -74,6 +91,8 @@ struct TCutWrite {
                    // it is and the whole copies are kept
     NotPutBack,    // it could not be written (Reason): everything stays for a later start
     Busy,          // a save writes it now: left for that save
+    NotTrusted,    // another user could have written the journal (Reason): nothing is written or
+                   // removed by it, and it stays with the files it names (Left)
   };
   TOutcome Outcome = TOutcome::Whole;
   bool HoldsNew = false;  // Whole: the file holds the save's new bytes
@@ -81,8 +100,15 @@ struct TCutWrite {
   std::string Target, Old, New;
   // Where each whole copy stands now; empty when it went (or was not whole).
   std::string OldNow, NewNow;
-  std::string Reason;  // NotPutBack: why
-  std::string Saver;   // whose save it was: the user who made the journal
+  std::string Reason;   // NotPutBack, NotTrusted: why
+  std::string Saver;    // whose save it was: the user who made the journal
+  std::string Journal;  // the journal's path
+  // Files the journal names that stay beside the file as they stand, though no whole copy of the
+  // save is kept in them: each with why (none for those of a journal not acted on).
+  struct TLeft {
+    std::string Path, Why;
+  };
+  std::vector<TLeft> Left;
 };
 
 // The whole copies of Cut that stay, and where: "the copy of it as it was before that save is
@@ -92,15 +118,19 @@ std::string KeptCopiesText(const TCutWrite& Cut);
 
 // Puts back whole the file of the journal Name of the open folder Dir (Folder is the folder's
 // path, for the paths said), which the caller read as Journal and whose lock it holds. Saver
-// made the journal; Trusted says whether Saver may write the file. Target is the file, open and
-// locked by the caller (no save writes it meanwhile); an invalid descriptor when no file of the
-// journal's stands under its name. Only a journal whose maker may write the file is acted on:
-// the file is written only when it is cut and the running user may write it, and the journal goes
-// unless the outcome is NotPutBack or Busy. A new file that is whole is never removed unread:
-// where it cannot go into the file it is kept as "<file>.cut-<yyyymmdd-hhmmss>". A journal of a
-// save that never touched its file goes with its copy and its new file (the outcome is Whole).
+// made the journal (owns it); Trust says how far it is that save's word. Target is the file, open
+// and locked by the caller (no save writes it meanwhile); an invalid descriptor when no file of
+// the journal's stands under its name. A journal others could have written is acted on in
+// nothing (NotTrusted). Of the others, the file is written only when it is cut, the journal's
+// maker may write it and so may the running user, from a copy that is the save's and that no
+// one else could have written; the journal goes unless the outcome is NotPutBack or Busy, or a
+// copy of the save cannot be removed (it is named in Left, and the journal stays to name it
+// again). A new file that is whole is never removed unread: where it cannot go into the file it
+// is kept as "<file>.cut-<yyyymmdd-hhmmss>". A journal of a save that never touched its file
+// goes with its copy and its new file (the outcome is Whole).
 TCutWrite PutBackCutWrite(int Dir, const std::string& Folder, const std::string& Name,
-                          const TInPlaceJournal& Journal, uid_t Saver, bool Trusted, int Target);
+                          const TInPlaceJournal& Journal, uid_t Saver, TJournalTrust Trust,
+                          int Target);
 
 // Whether the journal says that the open file Target is cut short (it would be put back); false
 // when it is whole by the journal, or was written since.

@@ -29,10 +29,11 @@ int OverwriteWith(int Out, int In, bool Flush);
 // copy is whole; only then is Target emptied, Midway run (a test's failure at that moment; may be
 // empty), the bytes written and, with Flush, flushed. The copy and the journal then go, with the
 // journals of earlier writes of Target that ended midway and their copies. The journal and From
-// get Target's group and permissions, so that any user who may write Target can put it back. On a
-// failure Target's old bytes are written back and the copy goes too; when they cannot be, the
-// copy and the journal stay and the error names the copy. Throws std::system_error naming Target
-// and why.
+// get Target's group and permissions, so that any user who may write Target can put it back, but
+// for the writing of the group and others: no one but the saving user may write them, so that
+// they stay this save's word (InPlaceJournal.h). On a failure Target's old bytes are written back
+// and the copy goes too; when they cannot be, the copy and the journal stay and the error names
+// the copy. Throws std::system_error naming Target and why.
 void WriteInPlace(const std::string& Target, const std::string& From, bool Flush,
                   const std::function<void()>& Midway);
 

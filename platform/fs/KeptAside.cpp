@@ -85,9 +85,10 @@ int Copy(int Dir, const std::string& From, const std::string& To, TCopyWay Way =
   if (!out) return errno;
   mode_t mode = st.st_mode & 07777;
   if (Way.Ownership) {
-    // Those who may read the file may read its copy, and no one else: its access list too.
+    // Those who may read the file may read its copy, and no one else: its access list too. Only
+    // its maker may write it: the start takes its bytes as that save's.
     TakeExtendedAttributes(out.Get(), Dir, From);
-    mode = TakeOwnership(out.Get(), st.st_uid, st.st_gid, mode);
+    mode = TakeOwnership(out.Get(), st.st_uid, st.st_gid, mode) & ~mode_t(S_IWGRP | S_IWOTH);
   }
   int error = Fill(in.Get(), out.Get(), mode);
   if (error == 0 && Way.Flush && ::fsync(out.Get()) != 0) error = errno;
@@ -185,7 +186,8 @@ int MakeCopyBeforeWrite(int Dir, const std::string& Name, const std::string& Cop
 
 void GiveAccessOf(int Out, int Dir, const std::string& Name, const struct stat& File) {
   TakeExtendedAttributes(Out, Dir, Name);
-  ::fchmod(Out, TakeOwnership(Out, uid_t(-1), File.st_gid, File.st_mode & 0777));
+  ::fchmod(Out, TakeOwnership(Out, uid_t(-1), File.st_gid, File.st_mode & 0777) &
+                    ~mode_t(S_IWGRP | S_IWOTH));
 }
 
 void SetKeptAsideCalls(TKeptAsideCalls Replacement) { Calls() = std::move(Replacement); }

@@ -31,17 +31,19 @@ std::string CopyNameBeforeWrite(int Dir, const std::string& Name);
 // Makes CopyName, a whole copy of the file Name of the open folder Dir, in that folder (never over
 // a file that is there: EEXIST then): with the file's permissions and extended attributes (its
 // access list) and, where they can be given, its owner and group (where the group cannot, the
-// copy's group gets what the others get). Made before a file is written in place, so that a
-// failure midway still leaves the file whole somewhere; with Flush the copy and its name are on
-// disk before the call returns. 0, or the errno of what failed; nothing is left under CopyName
-// then.
+// copy's group gets what the others get), but for the writing of the group and others: no one
+// but its owner may write it, so that the start may take its bytes as the save's. Made before a
+// file is written in place, so that a failure midway still leaves the file whole somewhere; with
+// Flush the copy and its name are on disk before the call returns. 0, or the errno of what failed;
+// nothing is left under CopyName then.
 int MakeCopyBeforeWrite(int Dir, const std::string& Name, const std::string& CopyName,
                         bool Flush = true);
 
 // Gives Out, a file of the running user's beside the file Name of Dir (whose state is File) that
 // tells of that file (a journal, a save's new version), the file's extended attributes, group
 // and permissions where it can (where the group cannot be given, the group gets what the others
-// get): whoever may read or write the file may read it, and no one else.
+// get), but for the writing of the group and others: whoever may read or write the file may read
+// it, no one else, and no one but the running user may write it.
 void GiveAccessOf(int Out, int Dir, const std::string& Name, const struct stat& File);
 
 // Tests: the read and write calls the copy makes (empty: the system's), so that a test can

@@ -85,6 +85,8 @@ struct TDeadJournal {
   FileDescriptor Fd;  // holds the lock
   std::optional<TInPlaceJournal> Journal;
   uid_t Owner = 0;  // who made it: whose save it was
+  // Why another user could have written it; none when no one but its maker could have.
+  std::optional<std::string> OthersCouldWrite;
 };
 
 std::optional<TDeadJournal> OpenDeadJournal(int Dir, const std::string& Name) {
@@ -97,7 +99,8 @@ std::optional<TDeadJournal> OpenDeadJournal(int Dir, const std::string& Name) {
   if (::fstatat(Dir, Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != st.st_dev ||
       named.st_ino != st.st_ino)
     return std::nullopt;
-  return TDeadJournal{Name, std::move(fd), ReadJournalAt(Dir, Name), st.st_uid};
+  std::optional<TInPlaceJournal> journal = ReadJournalFrom(fd.Get());
+  return TDeadJournal{Name, std::move(fd), std::move(journal), st.st_uid, WhyOthersCouldWrite(st)};
 }
 
 // The names in the open folder Dir that Matches takes.
@@ -135,16 +138,21 @@ bool AnyHeld(int Dir, const std::vector<std::string>& Names) {
   return false;
 }
 
-// Whether the journal's maker may write the open file Target: only then is it a word to act on.
-bool Trusted(const TDeadJournal& D, int Target) {
-  return Target >= 0 && MayWrite(UserOf(D.Owner), Target);
-}
-
 // Whether the open file Target is the one the journal was written for.
 bool SameFile(const TInPlaceJournal& J, int Target) {
   struct stat st;
   return Target >= 0 && ::fstat(Target, &st) == 0 && uint64_t(st.st_dev) == J.Device &&
          uint64_t(st.st_ino) == J.Inode;
+}
+
+// How far the journal is its save's word on the open file Target: only where no one but its
+// maker could have written it, and its maker may write the file, is it a word to act on. A
+// journal of a file replaced since (Target is not its file) is its maker's to settle.
+TJournalTrust TrustOf(const TDeadJournal& D, int Target) {
+  if (D.OthersCouldWrite) return TJournalTrust::OthersCouldWrite;
+  const bool word =
+      SameFile(*D.Journal, Target) ? MayWrite(UserOf(D.Owner), Target) : D.Owner == ::geteuid();
+  return word ? TJournalTrust::Trusted : TJournalTrust::MakerMayNotWrite;
 }
 
 // The dead journals of the file Name among Names of Dir, locked; those cut short, of the running
@@ -187,18 +195,18 @@ std::vector<TCutWrite> SettleDead(int Dir, const std::string& Folder,
       settled.insert(d.Name);
       progress = true;
       const bool same = SameFile(*d.Journal, Target);
-      // A journal of a file replaced since is its maker's to settle.
-      const bool trusted = same ? Trusted(d, Target) : d.Owner == ::geteuid();
-      const TCutWrite r =
-          PutBackCutWrite(Dir, Folder, d.Name, *d.Journal, d.Owner, trusted, same ? Target : -1);
-      outcomes.push_back(r);
+      TCutWrite r = PutBackCutWrite(Dir, Folder, d.Name, *d.Journal, d.Owner, TrustOf(d, Target),
+                                    same ? Target : -1);
       using TOutcome = TCutWrite::TOutcome;
+      if (r.Outcome == TOutcome::NotTrusted) r.Reason = *d.OthersCouldWrite;
+      outcomes.push_back(r);
       if (!(r.Outcome == TOutcome::FromNew || (r.Outcome == TOutcome::Whole && r.HoldsNew)))
         continue;
       for (TDeadJournal& older : Dead)
         if (!settled.count(older.Name) && supersedes(d, older.Name)) {
           settled.insert(older.Name);
-          if (Trusted(older, Target)) DropJournal(Dir, older.Name, *older.Journal, older.Owner);
+          if (TrustOf(older, Target) == TJournalTrust::Trusted)
+            DropJournal(Dir, older.Name, *older.Journal, older.Owner);
         }
     }
   }
@@ -223,7 +231,8 @@ void SettleJournals(int Dir, const std::string& Folder, const std::vector<std::s
   if (S.KeepOnlyCopies)
     for (const std::string& target : targets)
       for (TCutWrite& r : SettleCutWritesOf(Dir, Folder, target))
-        if (r.Outcome != TCutWrite::TOutcome::Whole && r.Outcome != TCutWrite::TOutcome::Busy)
+        if ((r.Outcome != TCutWrite::TOutcome::Whole && r.Outcome != TCutWrite::TOutcome::Busy) ||
+            !r.Left.empty())
           S.Found.PutBack.push_back(std::move(r));
   for (const std::string& name : NamesIn(Dir, IsSaveJournalName))
     if (const std::optional<TInPlaceJournal> j = ReadJournalAt(Dir, name)) Held.insert(j->New);
@@ -390,7 +399,7 @@ std::vector<std::string> JournalNamesOf(int Dir, const std::string& Name) {
 std::vector<std::string> DeadJournalsOf(int Dir, const std::string& Name, int Target) {
   std::vector<std::string> cut;
   for (TDeadJournal& d : DeadJournalsNaming(Dir, Name, JournalNamesOf(Dir, Name))) {
-    if (!SameFile(*d.Journal, Target) || !Trusted(d, Target)) continue;
+    if (!SameFile(*d.Journal, Target) || TrustOf(d, Target) != TJournalTrust::Trusted) continue;
     if (d.Journal->CopyWhole)
       cut.push_back(d.Name);
     else  // its save never touched the file: what it left goes
@@ -402,7 +411,7 @@ std::vector<std::string> DeadJournalsOf(int Dir, const std::string& Name, int Ta
 void DropDeadJournals(int Dir, const std::vector<std::string>& Names) {
   for (const std::string& name : Names) {
     const std::optional<TDeadJournal> j = OpenDeadJournal(Dir, name);
-    if (j && j->Journal) DropJournal(Dir, name, *j->Journal, j->Owner);
+    if (j && j->Journal && !j->OthersCouldWrite) DropJournal(Dir, name, *j->Journal, j->Owner);
   }
 }
 
@@ -429,21 +438,27 @@ std::vector<TCutWrite> SettleCutWritesOf(int Dir, const std::string& Folder,
   return SettleDead(Dir, Folder, dead, target ? target.Get() : -1);
 }
 
-std::optional<TCutWrite> CutWriteOf(int Dir, const std::string& Folder, const std::string& Name,
-                                    int Target) {
-  for (const std::string& name : JournalNamesOf(Dir, Name)) {
+std::optional<TCutWrite> CutWriteOf(int Dir, const std::string& Folder, int Target) {
+  // Every journal of the folder: the file may be read by another of its names than the one its
+  // save wrote it by, and the journal names it by its device and inode.
+  for (const std::string& name : NamesIn(Dir, IsSaveJournalName)) {
     FileDescriptor fd(::openat(Dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const std::optional<TInPlaceJournal> j = ReadJournalAt(Dir, name);
-    if (!j || j->Target != Name || !SameFile(*j, Target) ||
-        !JournalSaysCut(Dir, *j, st.st_uid, Target))
-      continue;
+    const std::optional<TInPlaceJournal> j = ReadJournalFrom(fd.Get());
+    if (!j || !SameFile(*j, Target) || !JournalSaysCut(Dir, *j, st.st_uid, Target)) continue;
     TCutWrite cut;
+    if (const std::optional<std::string> others = WhyOthersCouldWrite(st)) {
+      cut = PutBackCutWrite(Dir, Folder, name, *j, st.st_uid, TJournalTrust::OthersCouldWrite,
+                            Target);
+      cut.Reason = *others;
+      return cut;
+    }
     cut.Outcome = TCutWrite::TOutcome::NotPutBack;
     cut.Target = Join(Folder, j->Target);
     cut.Old = Join(Folder, j->Old);
     cut.New = Join(Folder, j->New);
+    cut.Journal = Join(Folder, name);
     cut.Saver = UserName(st.st_uid);
     return cut;
   }

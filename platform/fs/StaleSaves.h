@@ -23,8 +23,10 @@
 // ended midway: every sweep leaves the temporary file it names, which may be the only whole copy
 // of the file, and the program's start puts the file back whole from its copies
 // (SweepSaveLeftovers), whichever user's save it was, where the user running may write the file
-// and the journal's maker could. A journal cut short (its save ended before it touched the file)
-// goes, and so do the copies of a save that ended before it touched its file.
+// and the journal's maker could, and no one but its maker could have written the journal. A
+// journal cut short (its save ended before it touched the file) goes, and so do the copies of a
+// save that ended before it touched its file, at the start of any user who may remove them; a
+// journal another user could have written is named and left with what it names.
 #include <ctime>
 #include <optional>
 #include <string>
@@ -89,11 +91,11 @@ void DropDeadJournals(int Dir, const std::vector<std::string>& Names);
 std::vector<TCutWrite> SettleCutWritesOf(int Dir, const std::string& Folder,
                                          const std::string& Name);
 
-// Whether a journal no save holds says that the file Name of Dir, open as Target (whose lock the
-// caller holds, shared or not), is cut short: the cut it tells of (NotPutBack, naming the file,
-// the copies and whose save it was), else none.
-std::optional<TCutWrite> CutWriteOf(int Dir, const std::string& Folder, const std::string& Name,
-                                    int Target);
+// Whether a journal no save holds in the open folder Dir says that the file open as Target (whose
+// lock the caller holds, shared or not), by whichever of its names, is cut short: the cut it
+// tells of (NotPutBack, naming the file by the name its save wrote it by, the copies and whose
+// save it was; NotTrusted where another user could have written the journal), else none.
+std::optional<TCutWrite> CutWriteOf(int Dir, const std::string& Folder, int Target);
 
 // Moves the file Name of Dir, a leftover of a save of the file Target of Dir that held the only
 // whole copy of what it wrote, to "<Target>.cut-<yyyymmdd-hhmmss>" (When, in local time; "-2",

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace vx {
 namespace {
@@ -156,6 +157,12 @@ bool RunningUserMayWrite(int Fd) {
   const TUser user = *s.Running;
   hold.unlock();
   return MayWrite(user, Fd);
+}
+
+std::optional<std::string> WhyOthersCouldWrite(const struct stat& St) {
+  if (St.st_mode & (S_IWGRP | S_IWOTH)) return "others than its owner may write it";
+  if (St.st_nlink > 1) return "it has " + std::to_string(St.st_nlink) + " names";
+  return std::nullopt;
 }
 
 std::string UserName(uid_t Uid) {

@@ -45,8 +45,22 @@ void Keep(std::vector<TCutWrite> Outcomes) {
 
 std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
 
-std::string ReasonOf(const TCutWrite& C) {
-  std::string text = "a save of it by " + C.Saver +
+// Why the file is not read, after its name; As names it as its save did where it is read by
+// another of its names (else empty).
+std::string ReasonOf(const TCutWrite& C, const std::string& As) {
+  if (C.Outcome == TCutWrite::TOutcome::NotTrusted) {
+    std::string text = "a journal, " + Quoted(C.Journal) + ", says that a save of it" + As +
+                       " was cut off while it wrote the file in place, but another user could "
+                       "have written that journal (" +
+                       C.Reason + "), so nothing is put back from it; it is left as it stands";
+    for (size_t i = 0; i < C.Left.size(); ++i)
+      text += (i == 0                   ? ", with "
+               : i + 1 == C.Left.size() ? " and "
+                                        : ", ") +
+              Quoted(C.Left[i].Path);
+    return text;
+  }
+  std::string text = "a save of it" + As + " by " + C.Saver +
                      " was cut off while it wrote the file in place (the program ended during it)";
   text += C.Reason.empty() ? ", and it is not put back"
                            : ", and it cannot be put back (" + C.Reason + ")";
@@ -54,16 +68,24 @@ std::string ReasonOf(const TCutWrite& C) {
   return text + (kept.empty() ? "; no whole copy of it was left" : "; " + kept);
 }
 
+// " as <the name its save wrote it by>" where Path reads the file cut by another name.
+std::string SavedAs(const std::string& Path, const TCutWrite& Cut) {
+  return FolderAndName(SaveTargetOf(Path)).second == FolderAndName(Cut.Target).second
+             ? std::string()
+             : " as " + Quoted(Cut.Target);
+}
+
 }  // namespace
 
 TCutFileError::TCutFileError(const std::string& Path, const TCutWrite& Cut)
-    : std::runtime_error("Unable to read " + Quoted(Path) + ": " + ReasonOf(Cut)),
-      Reason_(ReasonOf(Cut)),
+    : std::runtime_error("Unable to read " + Quoted(Path) + ": " +
+                         ReasonOf(Cut, SavedAs(Path, Cut))),
+      Reason_(ReasonOf(Cut, SavedAs(Path, Cut))),
       Cut_(Cut) {}
 
 FileDescriptor OpenForReading(const std::string& Path) {
   // The journals stand beside the file itself, where a link leads to it.
-  const auto [folder, name] = FolderAndName(SaveTargetOf(Path));
+  const std::string folder = FolderAndName(SaveTargetOf(Path)).first;
   for (int round = 0;; ++round) {
     FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) {
@@ -77,11 +99,15 @@ FileDescriptor OpenForReading(const std::string& Path) {
     if (locked != 0) return fd;  // a file system without locks: no save locks it either
     const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir) return fd;
-    const std::optional<TCutWrite> cut = CutWriteOf(dir.Get(), folder, name, fd.Get());
+    const std::optional<TCutWrite> cut = CutWriteOf(dir.Get(), folder, fd.Get());
     if (!cut) return fd;
     fd.Reset();
-    if (round + 1 >= kRounds) throw TCutFileError(Path, *cut);
-    std::vector<TCutWrite> outcomes = SettleCutWritesOf(dir.Get(), folder, name);
+    // A journal another could have written puts nothing back: the file is not read.
+    if (cut->Outcome == TCutWrite::TOutcome::NotTrusted || round + 1 >= kRounds)
+      throw TCutFileError(Path, *cut);
+    // Settled under the name its save wrote it by.
+    std::vector<TCutWrite> outcomes =
+        SettleCutWritesOf(dir.Get(), folder, FolderAndName(cut->Target).second);
     for (const TCutWrite& r : outcomes)
       if (r.Outcome == TCutWrite::TOutcome::NotPutBack) throw TCutFileError(Path, r);
     Keep(std::move(outcomes));

@@ -2,9 +2,10 @@
 // A file a save may write in place (InPlaceWrite.h) is, for a moment, empty or half written. A
 // program reads it whole all the same: it holds the file's lock shared while it reads, which the
 // save holds alone while it writes; and where a journal beside it says that a save of it was cut
-// off (InPlaceJournal.h), it first puts the file back whole, as the next start would, when the
-// user may write it. Where the user may not, the file is not read: the error names it, its whole
-// copies and whose save it was.
+// off (InPlaceJournal.h), by whichever of its names it is read, it first puts the file back whole,
+// as the next start would, when the user may write it. Where the user may not, the file is not
+// read: the error names it, its whole copies and whose save it was; nor where another user could
+// have written the journal: the error names the journal and what it names.
 #include <stdexcept>
 #include <string>
 #include <vector>

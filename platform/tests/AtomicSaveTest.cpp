@@ -547,9 +547,9 @@ TEST(AtomicSave, AFileTheUserCannotGiveAwayIsWrittenInPlace) {
 }
 
 // A file written in place is first copied whole beside itself ("<name>.old-<time>", with its
-// owner, group and permissions): a failure midway writes the old text back and the copy goes; a
-// save killed midway leaves the copy, until a later save of the file goes through; a copy that
-// cannot be written back stays and is named.
+// owner, group and permissions, but that only its owner may write it): a failure midway writes the
+// old text back and the copy goes; a save killed midway leaves the copy, until a later save of the
+// file goes through; a copy that cannot be written back stays and is named.
 TEST(AtomicSave, AFailureMidwayStillLeavesTheFileWhole) {
   const bool root = ::geteuid() == 0;
   const TKeptCase linked = root ? TKeptCase{"", 0664, kOtherUser, kOtherGroup, true}
@@ -573,7 +573,7 @@ TEST(AtomicSave, AFailureMidwayStillLeavesTheFileWhole) {
           EXPECT_EQ(ReadWholeFile(copies[0]), old);
           EXPECT_EQ(FileKeepingOf(copies[0]).Owner, before.Owner);
           EXPECT_EQ(FileKeepingOf(copies[0]).Group, before.Group);
-          EXPECT_EQ(FileKeepingOf(copies[0]).Mode, before.Mode);
+          EXPECT_EQ(FileKeepingOf(copies[0]).Mode, before.Mode & ~mode_t(022));
         }
         throw std::system_error(ENOSPC, std::generic_category(), "Cannot write \"" + path + "\"");
       });
@@ -607,8 +607,8 @@ TEST(AtomicSave, AFailureMidwayStillLeavesTheFileWhole) {
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadWholeFile(copies[0]), old);
     const TFileKeeping copy = FileKeepingOf(copies[0]);
-    EXPECT_EQ(std::tie(copy.Owner, copy.Group, copy.Mode),
-              std::tie(before.Owner, before.Group, before.Mode));
+    EXPECT_EQ(std::make_tuple(copy.Owner, copy.Group, copy.Mode),
+              std::make_tuple(before.Owner, before.Group, mode_t(before.Mode & ~mode_t(022))));
     // The next save goes on as any other: the file then holds its bytes, and what the save cut
     // off left (the copy among it) goes.
     WriteFileAtomically(path, text);

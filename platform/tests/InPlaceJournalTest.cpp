@@ -1,6 +1,5 @@
 #include "platform/fs/InPlaceJournal.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,38 +20,8 @@
 #include "platform/testsupport/AtomicSaveHook.h"
 #include "platform/testsupport/CutSave.h"
 #include "platform/testsupport/FileKeeping.h"
+#include "platform/testsupport/SaveSteps.h"
 #include "platform/testsupport/TempDir.h"
-
-namespace vx {
-namespace {
-
-// Every flush while a test listens: the file flushed, and the size the watched file had then.
-struct TFlush {
-  ino_t Inode;
-  off_t WatchedSize;
-};
-bool Listening = false;
-std::string Watched;
-std::vector<TFlush> Flushes;
-std::mutex FlushesLock;
-// Run before every flush while set (a child's count of the steps of a save).
-std::function<void()> BeforeFlush;
-
-}  // namespace
-}  // namespace vx
-
-extern "C" int fsync(int Fd) {
-  using Real = int (*)(int);
-  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
-  struct stat st, w;
-  if (vx::BeforeFlush) vx::BeforeFlush();
-  if (vx::Listening && ::fstat(Fd, &st) == 0) {
-    std::lock_guard<std::mutex> hold(vx::FlushesLock);
-    vx::Flushes.push_back(
-        {st.st_ino, ::stat(vx::Watched.c_str(), &w) == 0 ? w.st_size : off_t(-1)});
-  }
-  return real(Fd);
-}
 
 namespace vx {
 namespace {
@@ -256,10 +224,19 @@ TEST(CutWrite, TheJournalAndTheCopyReachTheDiskBeforeTheFileIsEmptied) {
   ASSERT_FALSE(path.empty());
   const off_t oldSize = off_t(OldText().size());
   std::vector<ino_t> beside;
+  // Every flush until the file is emptied: the file flushed, and the size the file had then.
+  struct TFlush {
+    ino_t Inode;
+    off_t WatchedSize;
+  };
+  std::vector<TFlush> flushes;
+  bool listening = true;
+  SetBeforeFlush([&](int Fd) {
+    struct stat st, w;
+    if (listening && ::fstat(Fd, &st) == 0)
+      flushes.push_back({st.st_ino, ::stat(path.c_str(), &w) == 0 ? w.st_size : off_t(-1)});
+  });
   {
-    Watched = path;
-    Flushes.clear();
-    Listening = true;
     TScopedAtomicSaveHook hook([&](const std::string&) {
       for (const auto& e : fs::directory_iterator(dir.Path())) {
         const std::string name = e.path().filename().string();
@@ -268,19 +245,19 @@ TEST(CutWrite, TheJournalAndTheCopyReachTheDiskBeforeTheFileIsEmptied) {
                                ? ino_t(FileKeepingOf(e.path().string(), true).Inode)
                                : 0);
       }
-      Listening = false;
+      listening = false;
     });
     WriteFileAtomically(path, NewText('n'));
-    Listening = false;
   }
+  SetBeforeFlush(nullptr);
   ASSERT_EQ(beside.size(), 2u);
   struct stat folder;
   ASSERT_EQ(::stat(dir.Path().c_str(), &folder), 0);
   beside.push_back(folder.st_ino);
   for (const ino_t inode : beside) {
-    const auto flush = std::find_if(Flushes.begin(), Flushes.end(),
+    const auto flush = std::find_if(flushes.begin(), flushes.end(),
                                     [&](const TFlush& f) { return f.Inode == inode; });
-    ASSERT_NE(flush, Flushes.end()) << "never flushed: inode " << inode;
+    ASSERT_NE(flush, flushes.end()) << "never flushed: inode " << inode;
     EXPECT_EQ(flush->WatchedSize, oldSize);
   }
   EXPECT_EQ(dir.Read("Second.cds"), NewText('n'));
@@ -376,42 +353,6 @@ TEST(CutWrite, AJournalOfTheFirstLayoutIsAWholeJournal) {
   }
 }
 
-namespace {
-
-// The steps of a save as a child counts them: each flush ('f'), each read ('r') and write ('w')
-// of the copy kept of the file, and the moment the file is emptied ('e'). The child writes each
-// to Steps as it comes to it, and is killed at the step numbered Kill from 1 (0: it saves to the
-// end). Whether it was killed.
-bool SaveKilledAtStep(const std::string& Path, const std::string& Text, int Kill, int Steps) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    int count = 0;
-    const auto step = [&](char Kind) {
-      (void)!::write(Steps, &Kind, 1);
-      if (++count == Kill) ::raise(SIGKILL);
-    };
-    BeforeFlush = [&] { step('f'); };
-    SetKeptAsideCalls({[&](int Fd, void* Buf, size_t Size) {
-                         step('r');
-                         return ::read(Fd, Buf, Size);
-                       },
-                       [&](int Fd, const void* Buf, size_t Size) {
-                         step('w');
-                         return ::write(Fd, Buf, Size);
-                       }});
-    SetAtomicSaveHook([&](const std::string&) { step('e'); });
-    try {
-      WriteFileAtomically(Path, Text);
-    } catch (...) {}
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFSIGNALED(status);
-}
-
-}  // namespace
-
 // A save killed at any step of a write in place: before the journal says that the copy is whole
 // (the journal's flush, the folder's, while the copy is read or written, the copy's flush), the
 // file was never touched, and the next start removes all the save left, the copy whole or cut
@@ -433,23 +374,17 @@ TEST(CutWrite, AKillAtAnyStepOfAWriteInPlaceLeavesNothingTheStartDoesNotClear) {
       const std::string path = LayOutLinked(dir, old);
       ASSERT_FALSE(path.empty());
       if (afterCut) SaveTextCutInChild(path, made);
-      int pipe[2];
-      ASSERT_EQ(::pipe2(pipe, O_NONBLOCK), 0);
-      const bool killed = SaveKilledAtStep(path, newer, kill, pipe[1]);
-      std::string seen(4096, '\0');
-      const ssize_t n = ::read(pipe[0], seen.data(), seen.size());
-      ::close(pipe[0]);
-      ::close(pipe[1]);
-      seen.resize(size_t(std::max<ssize_t>(n, 0)));
+      const TSaveRun run =
+          RunSaveKilledAtStep([&] { WriteFileAtomically(path, newer); }, kill);
       if (kill == 0) {
-        ASSERT_FALSE(killed);
+        ASSERT_FALSE(run.Killed);
         EXPECT_EQ(dir.Read("Second.cds"), newer);
         EXPECT_TRUE(LeftBeside(dir).empty());
-        all = seen;
+        all = run.Steps;
         ASSERT_NE(all.find('e'), std::string::npos);
         continue;
       }
-      ASSERT_TRUE(killed);
+      ASSERT_TRUE(run.Killed);
       const int saidWhole = int(all.find('e'));  // the step of the journal's word, from 1
       const TSaveLeftovers found = SweepSaveLeftovers({{dir.Path(), 0, false}});
       EXPECT_TRUE(found.Kept.empty());

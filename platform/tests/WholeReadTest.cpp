@@ -180,10 +180,10 @@ TEST(WholeRead, ReadsDuringRepeatedSavesByAnotherProgramSeeOnlyWholeFiles) {
   }
 }
 
-// A file another user's save cut off while it wrote it in place is read whole or not at all:
-// put back from that save's new file first where the user reading may write it (and the save's
-// maker could), else refused with the file, its whole copies and whose save it was named, and
-// left as it stands for one who may.
+// A file another user's save cut off while it wrote it in place is read whole or not at all, by
+// whichever of its names it is read: put back from that save's new file first where the user
+// reading may write it (and the save's maker could), else refused with the file, its whole
+// copies and whose save it was named, and left as it stands for one who may.
 TEST(WholeRead, AFileCutByAnotherUsersSaveIsPutBackOrRefusedNeverReadCut) {
   const TTeam team = TeamOfTest();
   const std::string old(100000, 'o'), made(120000, 'n');
@@ -198,61 +198,63 @@ TEST(WholeRead, AFileCutByAnotherUsersSaveIsPutBackOrRefusedNeverReadCut) {
       {"only its owner may write it", 0644, true, false},
       {"its saver may no longer write it", 0464, true, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TempDir dir;
-    ASSERT_TRUE(GiveToTeam(dir.Path(), team, 02775));
-    const std::string path = LayOut(dir, old);
-    ASSERT_FALSE(path.empty());
-    ASSERT_TRUE(GiveToTeam(path, team, 0664));
-    SaveCutInChild([&] {
-      BecomeUser(team.Saver, team.Group);
-      WriteFileAtomically(path, made);
-    });
-    ASSERT_EQ(dir.Read("Second.dat"), "");
-    // The copies carry the file's group and permissions: whoever may put it back may read them.
-    for (const auto& e : fs::directory_iterator(dir.Path())) {
-      const std::string name = e.path().filename().string();
-      if (name == "File.dat" || name == "Second.dat") continue;
-      const TFileKeeping kept = FileKeepingOf(e.path().string());
-      EXPECT_EQ(kept.Group, team.Group) << name;
-      EXPECT_EQ(kept.Mode, 0664u) << name;
+  for (const auto& c : cases)
+    for (const char* name : {"File.dat", "Second.dat"}) {
+      SCOPED_TRACE(std::string(c.Name) + ", read as " + name);
+      TempDir dir;
+      ASSERT_TRUE(GiveToTeam(dir.Path(), team, 02775));
+      const std::string path = LayOut(dir, old);
+      ASSERT_FALSE(path.empty());
+      ASSERT_TRUE(GiveToTeam(path, team, 0664));
+      SaveCutInChild([&] {
+        BecomeUser(team.Saver, team.Group);
+        WriteFileAtomically(path, made);
+      });
+      ASSERT_EQ(dir.Read("Second.dat"), "");
+      // The copies carry the file's group and permissions, but for the group's writing: whoever
+      // may put it back may read them, and no one but the saver may write them.
+      for (const auto& e : fs::directory_iterator(dir.Path())) {
+        const std::string beside = e.path().filename().string();
+        if (beside == "File.dat" || beside == "Second.dat") continue;
+        const TFileKeeping kept = FileKeepingOf(e.path().string());
+        EXPECT_EQ(kept.Group, team.Group) << beside;
+        EXPECT_EQ(kept.Mode, 0644u) << beside;
+      }
+      ASSERT_EQ(::chmod(path.c_str(), c.Mode), 0);
+      const TScopedTeamUser reader(team, c.ReaderInGroup);
+      const std::string read = dir.File(name);
+      std::string got, refusal;
+      try {
+        got = ReadWholeFile(read);
+      } catch (const TCutFileError& e) {
+        refusal = e.what();
+      }
+      if (c.PutBack) {
+        EXPECT_EQ(got, made);
+        EXPECT_EQ(dir.Read("Second.dat"), made);
+        const std::vector<TCutWrite> told = TakeReadPutBacks();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].Outcome, TCutWrite::TOutcome::FromNew);
+        EXPECT_EQ(told[0].Saver, UserName(team.Saver));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
+        continue;
+      }
+      EXPECT_EQ(got, "");
+      EXPECT_EQ(dir.Read("Second.dat"), "");
+      EXPECT_TRUE(TakeReadPutBacks().empty());
+      EXPECT_TRUE(refusal.starts_with("Unable to read \"" + read + "\": a save of it")) << refusal;
+      EXPECT_NE(refusal.find(" by " + UserName(team.Saver) + " was cut off"), std::string::npos)
+          << refusal;
+      std::vector<std::string> copies;
+      for (const auto& e : fs::directory_iterator(dir.Path())) {
+        const std::string beside = e.path().filename().string();
+        if (beside.starts_with("File.dat.old-") || IsSaveTemporaryName(beside))
+          copies.push_back(e.path().string());
+      }
+      ASSERT_EQ(copies.size(), 2u);
+      for (const std::string& copy : copies)
+        EXPECT_NE(refusal.find("\"" + copy + "\""), std::string::npos) << refusal;
     }
-    ASSERT_EQ(::chmod(path.c_str(), c.Mode), 0);
-    const TScopedTeamUser reader(team, c.ReaderInGroup);
-    std::string got, refusal;
-    try {
-      got = ReadWholeFile(path);
-    } catch (const TCutFileError& e) {
-      refusal = e.what();
-    }
-    if (c.PutBack) {
-      EXPECT_EQ(got, made);
-      EXPECT_EQ(dir.Read("Second.dat"), made);
-      const std::vector<TCutWrite> told = TakeReadPutBacks();
-      ASSERT_EQ(told.size(), 1u);
-      EXPECT_EQ(told[0].Outcome, TCutWrite::TOutcome::FromNew);
-      EXPECT_EQ(told[0].Saver, UserName(team.Saver));
-      EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
-      continue;
-    }
-    EXPECT_EQ(got, "");
-    EXPECT_EQ(dir.Read("Second.dat"), "");
-    EXPECT_TRUE(TakeReadPutBacks().empty());
-    EXPECT_NE(refusal.find("Unable to read \"" + path + "\": a save of it by " +
-                           UserName(team.Saver) + " was cut off"),
-              std::string::npos)
-        << refusal;
-    std::vector<std::string> copies;
-    for (const auto& e : fs::directory_iterator(dir.Path())) {
-      const std::string name = e.path().filename().string();
-      if (name.starts_with("File.dat.old-") || IsSaveTemporaryName(name))
-        copies.push_back(e.path().string());
-    }
-    ASSERT_EQ(copies.size(), 2u);
-    for (const std::string& copy : copies)
-      EXPECT_NE(refusal.find("\"" + copy + "\""), std::string::npos) << refusal;
-  }
 }
 
 }  // namespace vx
