@@ -35,7 +35,9 @@ const char* CdsEditUsage() {
          "the folder above the program's bin folder). A double click on a table loads it; \"Save\"\n"
          "writes it back to the file it came from.\n"
          "  --root DIR             the root folder\n"
-         "  --open TABLE           load a table of the db folder at start (Portfols.cds)\n"
+         "  --open TABLE           load a table of the db folder (Portfols.cds), or the table\n"
+         "                         file a path names, at start; a name of no file ends the\n"
+         "                         program with status 1\n"
          "  --screenshot FILE.png  save a picture of the window once it is painted, then end\n"
          "  --help                 print this text and end\n";
 }

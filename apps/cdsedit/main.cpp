@@ -13,6 +13,7 @@
 #include "core/ui/ReportingApplication.h"
 #include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/ProgramHelp.h"
+#include "utilities/cdsedit/TableFiles.h"
 #include "utilities/cdsedit/ui/Form1.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   vx::InitRootFolder(argc, argv);
+  // The table asked for is there, or the start says so and goes no further.
+  std::string table;
+  if (!options.Open.empty()) {
+    std::string why;
+    table = vx::TableToOpen(vx::GetDbFolder(), options.Open, why);
+    if (table.empty()) {
+      std::fprintf(stderr, "cdsedit: %s\n", why.c_str());
+      return 1;
+    }
+  }
   vx::TReportingApplication app(argc, argv);
   vx::TQtMessagePrompt prompt;
   const vx::TMessagePromptScope usePrompt(prompt);
@@ -35,12 +46,18 @@ int main(int argc, char** argv) {
   form.show();
   if (!leftovers.empty())
     QTimer::singleShot(0, &form, [&leftovers] { vx::ShowMessageBox(leftovers); });
-  if (!options.Open.empty() && form.SelectFile(options.Open)) form.FileListBox1DblClick();
+  // From the event loop: the message of a table refused stands in front of the window, where
+  // the picture takes it.
+  if (!table.empty()) QTimer::singleShot(0, &form, [&form, &table] { form.OpenTableFile(table); });
   if (!options.Screenshot.empty())
     QTimer::singleShot(800, &form, [&form, &options] {
+      QWidget* modal = QApplication::activeModalWidget();
+      QWidget& window = modal ? *modal : static_cast<QWidget&>(form);
       try {
-        vx::SavePicture(form.grab().toImage(), QString::fromStdString(options.Screenshot));
-        std::fprintf(stderr, "screenshot %s\n", options.Screenshot.c_str());
+        vx::SavePicture(window.grab().toImage(), QString::fromStdString(options.Screenshot));
+        std::fprintf(stderr, "screenshot %s \"%s\"\n", options.Screenshot.c_str(),
+                     window.windowTitle().toLocal8Bit().constData());
+        // Every event loop ends, a message box's too.
         QCoreApplication::exit(0);
       } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

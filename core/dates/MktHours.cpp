@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
 #include "core/settings/Folders.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/PathCase.h"
 
 namespace vx {
@@ -211,12 +211,17 @@ const std::vector<std::string>& MarketHoursLines() {
   if (!file.lines) {
     const std::string path =
         file.path.empty() ? FindMarketHoursFile(GetRootFolder(), GetProgramFolder()) : file.path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open file \"" + path + "\".");
+    // Never one half written, nor a pipe that would wait for its writer (WholeRead.h); an error
+    // names the file and why.
+    const std::string text = ReadWholeFile(path);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       lines.push_back(Upper(line));
+      at = end + 1;
     }
     file.lines = std::move(lines);
   }

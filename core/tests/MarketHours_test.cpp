@@ -243,6 +243,11 @@ TEST_F(MarketHours, DamagedFileAndMissingFile) {
   SetMarketHoursFile("/nonexistent/mkthours.inf");
   EXPECT_THROW(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close),
                std::runtime_error);
+  // A named pipe in its place is refused, never waited for.
+  ASSERT_EQ(::mkfifo(tmp.File("pipe.inf").c_str(), 0644), 0);
+  SetMarketHoursFile(tmp.File("pipe.inf"));
+  EXPECT_THROW(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close),
+               std::runtime_error);
   EXPECT_TRUE(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 7), closed, open, close));
 }
 

@@ -443,21 +443,24 @@ std::optional<std::vector<std::string>> StartAndEndAsAnotherUser(const TestRoot&
 
 }  // namespace
 
-// A settings file that cannot be read at all (a folder in its place, a file the program's user
-// may not read) is named with why in the one message of the start, and the defaults are used;
-// nothing written later (a tool's settings, the window's place at the end) replaces it or says
-// any more.
+// A settings file that cannot be read at all (a folder or a named pipe in its place, a file the
+// program's user may not read) is named with why in the one message of the start, never waited
+// for, and the defaults are used; nothing written later (a tool's settings, the window's place at
+// the end) replaces it or says any more.
 TEST(Vxini, UnreadableSettingsFilesAreNamedAtTheStartAndNeverWrittenOver) {
+  enum TStands { Folder, Pipe, OthersFile };  // the last only its owner (root) reads
   const struct {
     const char* Name;
     const char* File;
-    bool Folder;  // a folder in the file's place; else a file only its owner (root) reads
+    TStands Stands;
     const char* Why;
   } cases[] = {
-      {"a folder for VX.INI", "VX.INI", true, "it is a folder, not a file"},
-      {"a folder for VxDesk.Ini", "VxDesk.Ini", true, "it is a folder, not a file"},
-      {"VX.INI of another user", "VX.INI", false, "Permission denied"},
-      {"VxDesk.Ini of another user", "VxDesk.Ini", false, "Permission denied"},
+      {"a folder for VX.INI", "VX.INI", Folder, "it is a folder, not a file"},
+      {"a folder for VxDesk.Ini", "VxDesk.Ini", Folder, "it is a folder, not a file"},
+      {"a named pipe for VX.INI", "VX.INI", Pipe, "it is a named pipe, not a file"},
+      {"a named pipe for VxDesk.Ini", "VxDesk.Ini", Pipe, "it is a named pipe, not a file"},
+      {"VX.INI of another user", "VX.INI", OthersFile, "Permission denied"},
+      {"VxDesk.Ini of another user", "VxDesk.Ini", OthersFile, "Permission denied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -465,15 +468,17 @@ TEST(Vxini, UnreadableSettingsFilesAreNamedAtTheStartAndNeverWrittenOver) {
     const std::string path = RootPath(c.File);
     std::filesystem::remove(path);
     const std::string held = "[Window]\nleft=1\n[TrendOptions]\nSnap=0\n";
-    if (c.Folder) {
+    if (c.Stands == Folder) {
       std::filesystem::create_directory(path);
       root.Write(std::string(c.File) + "/notes", held);
+    } else if (c.Stands == Pipe) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     } else {
       root.Write(c.File, held);
       ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     }
     std::vector<std::string> shown;
-    if (c.Folder) {
+    if (c.Stands != OthersFile) {
       shown = StartAndEnd();
     } else {
       const auto asOther = StartAndEndAsAnotherUser(root, path);
@@ -484,8 +489,14 @@ TEST(Vxini, UnreadableSettingsFilesAreNamedAtTheStartAndNeverWrittenOver) {
     EXPECT_EQ(shown[0], "Unable to read \"" + path + "\": " + c.Why +
                             ". The defaults are used, and no setting is saved in it while it "
                             "cannot be read.");
-    EXPECT_EQ(root.Read(c.Folder ? std::string(c.File) + "/notes" : std::string(c.File)), held);
-    EXPECT_EQ(std::filesystem::is_directory(path), c.Folder);
+    if (c.Stands != Pipe) {
+      EXPECT_EQ(root.Read(c.Stands == Folder ? std::string(c.File) + "/notes" : std::string(c.File)),
+                held);
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT,
+              c.Stands == Folder ? S_IFDIR : c.Stands == Pipe ? S_IFIFO : S_IFREG);
   }
 }
 

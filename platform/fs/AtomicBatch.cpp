@@ -16,6 +16,7 @@
 #include "platform/fs/NewFileMode.h"
 #include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
+#include "platform/fs/StreamWrite.h"
 
 namespace vx {
 namespace {
@@ -65,7 +66,8 @@ bool RenameKeeps(const std::string& Target, const std::string& Temp) {
 }  // namespace
 
 AtomicBatch::~AtomicBatch() {
-  for (const Pending& p : Files) ::unlinkat(FolderFd(p.Folder), p.Temp.c_str(), 0);
+  for (const Pending& p : Files)
+    if (!p.Stream) ::unlinkat(FolderFd(p.Folder), p.Temp.c_str(), 0);
 }
 
 void AtomicBatch::HoldFolder(const std::string& Folder, bool ClearFirst) {
@@ -78,6 +80,10 @@ void AtomicBatch::HoldFolder(const std::string& Folder, bool ClearFirst) {
 
 bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
   const std::string Path = SaveTargetOf(LinkOrPath);
+  if (IsStreamTarget(Path)) {
+    Files.push_back({nullptr, Path, {}, LinkOrPath, {}, TStanding::Kept, std::string(Data)});
+    return true;
+  }
   if (ReadOnly(Path)) return false;
   const std::string folder = FolderOf(Path);
   HoldFolder(folder, true);
@@ -99,23 +105,33 @@ bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
     ::unlink(temp.c_str());
     return false;
   }
-  Files.push_back({nullptr, Path, std::move(temp), LinkOrPath, std::move(lock), TStanding::Kept});
+  Files.push_back(
+      {nullptr, Path, std::move(temp), LinkOrPath, std::move(lock), TStanding::Kept, {}});
   return true;
 }
 
 void AtomicBatch::Adopt(const std::string& Path, std::string Temp) {
   HoldFolder(FolderOf(Path), false);  // Temp is there already: no sweep now
-  Files.push_back({nullptr, Path, std::move(Temp), Path, {}, TStanding::Replaced});
+  Files.push_back({nullptr, Path, std::move(Temp), Path, {}, TStanding::Replaced, {}});
 }
 
 void AtomicBatch::AdoptAt(std::shared_ptr<const FileDescriptor> Folder, std::string TempName,
                           std::string Name, std::string Shown, FileDescriptor Lock,
                           bool KeepTarget) {
   Files.push_back({std::move(Folder), std::move(Name), std::move(TempName), std::move(Shown),
-                   std::move(Lock), KeepTarget ? TStanding::KeptWhereItCan : TStanding::Replaced});
+                   std::move(Lock), KeepTarget ? TStanding::KeptWhereItCan : TStanding::Replaced,
+                   {}});
 }
 
 bool AtomicBatch::PutInPlace(const Pending& P) {
+  if (P.Stream) {
+    try {
+      WriteIntoStream(P.Target, *P.Stream);
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
   const int dir = FolderFd(P.Folder);
   if (P.Standing == TStanding::Kept && !RenameKeeps(P.Target, P.Temp)) {
     bool written = true;
@@ -172,6 +188,10 @@ std::vector<std::string> AtomicBatch::Commit() {
       pool.emplace_back([&] {
         for (size_t i = next++; i < Files.size(); i = next++) {
           const Pending& p = Files[i];
+          if (p.Stream) {
+            flushed[i] = 1;
+            continue;
+          }
           FileDescriptor fd(
               ::openat(FolderFd(p.Folder), p.Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
           flushed[i] = fd && ::fsync(fd.Get()) == 0;
@@ -194,7 +214,7 @@ std::vector<std::string> AtomicBatch::Commit() {
       failed.push_back(p.Given);
     } else if (p.Folder) {
       openFolders.insert(dir);
-    } else {
+    } else if (!p.Stream) {
       folders.insert(FolderOf(p.Target));
     }
   }

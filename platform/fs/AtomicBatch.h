@@ -5,6 +5,7 @@
 // small files fast.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,8 @@ class AtomicBatch {
   // Writes Data to a temporary file beside Path (beside the file it names when Path is a
   // symbolic link); false (nothing left behind) when it cannot, or when Path is a file the user
   // may not write (ReadOnlyTarget.h). The commit keeps the file's owner, group, permissions and
-  // names as a single save does (AtomicFile.h).
+  // names as a single save does (AtomicFile.h), and writes Data into a named pipe or a device
+  // standing there, which it never replaces (StreamWrite.h).
   bool Add(const std::string& Path, std::string_view Data);
   // Takes over Temp, a complete temporary file beside Path that the caller wrote and closed
   // (streamed data, its own permissions and dates): it is put in place or removed with the rest.
@@ -59,6 +61,7 @@ class AtomicBatch {
     std::string Given;  // the path as added (Target is what a symbolic link there names)
     FileDescriptor Lock;
     TStanding Standing = TStanding::Replaced;
+    std::optional<std::string> Stream;  // the data to write into a pipe or device: no Temp
   };
   // Puts the flushed file P in place: false when it cannot be.
   bool PutInPlace(const Pending& P);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "platform/fs/NewFileMode.h"
 #include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
+#include "platform/fs/StreamWrite.h"
 #include "platform/fs/WholeRead.h"
 
 namespace vx {
@@ -40,6 +42,19 @@ std::string FolderOf(const std::string& Path) {
 
 // The longest name a folder entry takes.
 constexpr size_t kNameMax = 255;
+
+// A file of no name in the system's temporary folder: it goes with its descriptor, whatever ends
+// the program.
+FileDescriptor UnnamedFile() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = tmp && *tmp ? tmp : "/tmp";
+  FileDescriptor fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (fd) return fd;
+  std::string name = folder + "/.vx-stream-XXXXXX";
+  fd.Reset(::mkostemp(name.data(), O_CLOEXEC));
+  if (fd) ::unlink(name.c_str());
+  return fd;
+}
 
 }  // namespace
 
@@ -82,6 +97,16 @@ void SetAtomicSaveHook(std::function<void(const std::string&)> Hook) {
 
 AtomicSave::AtomicSave(std::string PathIn, bool FlushIn)
     : Path(SaveTargetOf(PathIn)), Flush(FlushIn) {
+  if (IsStreamTarget(Path)) {
+    // Nothing is put beside a pipe or a device (its folder may be the system's): the data waits
+    // in a file of no name, which writers given TempPath reach through the process's own list
+    // of its open files.
+    Stream = true;
+    Fd = UnnamedFile();
+    if (!Fd) throw OsError("Cannot create a temporary file for", Path);
+    Temp = "/proc/self/fd/" + std::to_string(Fd.Get());
+    return;
+  }
   // What a save killed half-way left of an earlier save of this file goes first.
   RemoveStaleSaveTemporaries(Path);
   std::string temp = SaveTemporaryTemplate(Path);
@@ -96,7 +121,7 @@ AtomicSave::AtomicSave(std::string PathIn, bool FlushIn)
 
 AtomicSave::~AtomicSave() {
   Fd.Reset();
-  if (!Committed) ::unlink(Temp.c_str());
+  if (!Committed && !Stream) ::unlink(Temp.c_str());
 }
 
 void AtomicSave::Write(std::string_view Data) {
@@ -145,6 +170,11 @@ bool AtomicSave::Finish() {
 }
 
 void AtomicSave::Commit() {
+  if (Stream) {
+    if (SaveHook()) SaveHook()(Temp);
+    WriteIntoStream(Path, Written());
+    return;
+  }
   RefuseReadOnlyTarget(Path);
   if (!Finish()) {
     // The temporary file goes with the guard once its bytes are in the file.
@@ -160,6 +190,7 @@ void AtomicSave::Commit() {
 }
 
 bool AtomicSave::CommitIfAbsent() {
+  if (Stream) return false;
   Finish();
   if (SaveHook()) SaveHook()(Temp);
   if (::link(Temp.c_str(), Path.c_str()) != 0) {

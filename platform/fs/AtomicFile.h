@@ -29,6 +29,8 @@ void WriteFileAtomically(
 // A file written beside its target and put in place in one step. It is made in the target's
 // folder when the guard is made (a symbolic link's target: see SaveTargetOf); it is removed again
 // unless a commit put it in place, so a failure or an exception on the way never leaves it behind.
+// A target that is a named pipe or a device is never replaced: the data waits in a file of no
+// name, reached by TempPath, and the commit writes it into the target (StreamWrite.h).
 // Errors throw std::runtime_error.
 class AtomicSave {
  public:
@@ -42,10 +44,11 @@ class AtomicSave {
   // Flushes the data to disk and renames it over the target, which it gives the target's owner,
   // group and permissions; where it cannot, or the target has other names (hard links), the
   // target is written in place, a whole copy kept aside meanwhile (InPlaceWrite.h). A target the
-  // user may not write is refused (ReadOnlyTarget.h) and stays as it is.
+  // user may not write is refused (ReadOnlyTarget.h) and stays as it is, as does a named pipe
+  // or device that cannot be written into.
   void Commit();
   // Flushes the data and puts it in place only when the target does not exist: false when it
-  // does (another program made it meanwhile), which it keeps.
+  // does (another program made it meanwhile, or it is a pipe or a device), which it keeps.
   bool CommitIfAbsent();
   const std::string& TempPath() const { return Temp; }
   // What the temporary file holds, however it was written (a writer given TempPath). Read
@@ -63,6 +66,7 @@ class AtomicSave {
   FileDescriptor Lock;  // closed with the guard, after its destructor removed the file
   bool Flush = true;
   bool Committed = false;
+  bool Stream = false;  // the target is written into, not replaced
 };
 
 // The mkstemp template of a temporary file beside Path: "." + Path's name + Suffix (which ends

@@ -37,10 +37,11 @@ std::map<std::string, Held> Locks;
 thread_local ILockWait* ThreadWait = nullptr;
 
 // The lock file, made with what the umask gives, as any program's file: the group that shares
-// the folder shares the lock. One the user may only read locks all the same.
+// the folder shares the lock. One the user may only read locks all the same. Opened without
+// waiting: a named pipe put in its place would wait for a writer.
 FileDescriptor OpenLockFile(const std::string& Path) {
-  FileDescriptor fd(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-  if (!fd && errno == EACCES) fd.Reset(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor fd(::open(Path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (!fd && errno == EACCES) fd.Reset(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   return fd;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileKind.h"
 #include "platform/fs/PathParts.h"
 #include "platform/fs/StaleSaves.h"
 
@@ -87,13 +88,20 @@ FileDescriptor OpenForReading(const std::string& Path) {
   // The journals stand beside the file itself, where a link leads to it.
   const std::string folder = FolderAndName(SaveTargetOf(Path)).first;
   for (int round = 0;; ++round) {
-    FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: a named pipe's plain open waits for a program to write it.
+    FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) {
       const int error = errno;
       throw std::system_error(error, std::generic_category(), "Cannot open " + Quoted(Path));
     }
     struct stat st;
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return fd;
+    if (::fstat(fd.Get(), &st) != 0) return fd;
+    // A pipe or a device is not read: it may give its bytes late, or without end. A folder's
+    // read fails with the system's reason.
+    if (const auto kind = NoPlainFile(st.st_mode); kind && !S_ISDIR(st.st_mode))
+      throw std::system_error(MakeErrorCode(*kind), "Cannot open " + Quoted(Path));
+    if (!S_ISREG(st.st_mode)) return fd;
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     int locked;
     while ((locked = ::flock(fd.Get(), LOCK_SH)) != 0 && errno == EINTR) {}
     if (locked != 0) return fd;  // a file system without locks: no save locks it either

@@ -29,8 +29,9 @@ class TCutFileError : public std::runtime_error {
 };
 
 // Opens Path for reading whole. Its lock is held shared while the descriptor is open (a file
-// that takes no lock, or is no regular file, is opened all the same). Throws std::system_error
-// (the file and the system's reason) when it cannot be opened, TCutFileError when it is cut.
+// that takes no lock, or a folder, is opened all the same). Throws std::system_error (the file
+// and the system's reason) when it cannot be opened, or when it is a named pipe, a device or a
+// socket (FileKind.h), which it never waits for; TCutFileError when it is cut.
 FileDescriptor OpenForReading(const std::string& Path);
 
 // The files reads put back whole since the last call (they are named once, by the start).

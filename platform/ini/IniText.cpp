@@ -2,6 +2,7 @@
 
 #include "platform/bytes/Utf8.h"
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/FileKind.h"
 #include "platform/fs/PathCase.h"
 #include "platform/fs/WholeRead.h"
 
@@ -477,14 +478,14 @@ IniText ReadIniText(const std::string& Path, const std::string& FileName) {
 std::string IniReadFailure(const std::string& Path) {
   struct stat st;
   if (::stat(Path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+  if (const auto kind = NoPlainFile(st.st_mode)) return MakeErrorCode(*kind).message();
   FileDescriptor fd;
   try {
     fd = OpenForReading(Path);
   } catch (const TCutFileError& e) {
     return e.Reason();
   } catch (const std::system_error& e) {
-    return std::strerror(e.code().value());
+    return e.code().message();
   }
   char byte;
   if (::read(fd.Get(), &byte, 1) < 0) return std::strerror(errno);

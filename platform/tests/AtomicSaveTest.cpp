@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicBatch.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StaleSaves.h"
 
 #include "platform/testsupport/AtomicSaveHook.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -151,6 +153,73 @@ TEST(AtomicSave, ASymbolicLinkKeepsPointingAtTheSavedFile) {
       for (const char* folder : {"", "sub"})
         for (const auto& e : fs::directory_iterator(dir.File(folder)))
           EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    }
+  }
+}
+
+// A save through a symbolic link to a named pipe or a device writes into it and leaves it what
+// it is, as a save through a link to a plain file leaves the link (above): the pipe's reader gets
+// the data whole. A pipe nobody reads and a block device (a disk) are refused with why, without
+// waiting. Nothing is left beside the link. Both the single save and the batch write.
+TEST(AtomicSave, ASaveThroughALinkToAPipeOrADeviceWritesIntoItAndKeepsIt) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    mode_t kind;
+    bool read;            // a program holds the pipe open to read
+    const char* refusal;  // why the save is refused; none: written
+  };
+  const Case cases[] = {
+      {"a named pipe a program reads", S_IFIFO, true, nullptr},
+      {"a named pipe nobody reads", S_IFIFO, false, "no program reads the named pipe"},
+      {"the null device", S_IFCHR, false, nullptr},
+      {"a block device", S_IFBLK, false, "it is a device, not a file"},
+  };
+  const std::string data = "%PDF-1.4 a whole print";
+  for (const bool batch : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (batch ? " (batch)" : ""));
+      TempDir dir;
+      const std::string target = dir.File("target"), link = dir.File("saved.pdf");
+      if (c.kind == S_IFIFO) {
+        ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+      } else if (::mknod(target.c_str(), c.kind | 0644,
+                         c.kind == S_IFCHR ? makedev(1, 3) : makedev(7, 0)) != 0) {
+        continue;  // only root makes devices
+      }
+      fs::create_symlink("target", link);
+      // The reading end, opened first: what the save wrote (less than a pipe holds) waits there.
+      FileDescriptor reader;
+      if (c.read) reader.Reset(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+      std::string refused;
+      if (batch) {
+        AtomicBatch b;
+        ASSERT_TRUE(b.Add(link, data));
+        const std::vector<std::string> failed = b.Commit();
+        if (!failed.empty()) refused = failed.front();
+      } else {
+        try {
+          WriteFileAtomically(link, data);
+        } catch (const std::system_error& e) {
+          refused = e.what();
+        }
+      }
+      if (!c.refusal)
+        EXPECT_EQ(refused, "");
+      else if (batch)
+        EXPECT_EQ(refused, link);
+      else
+        EXPECT_EQ(refused, "Cannot write \"" + target + "\": " + c.refusal);
+      struct stat st;
+      ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+      EXPECT_TRUE(fs::is_symlink(link));
+      if (reader) {
+        char buf[256];
+        const ssize_t n = ::read(reader.Get(), buf, sizeof buf);
+        EXPECT_EQ(std::string(buf, size_t(std::max<ssize_t>(n, 0))), data);
+      }
+      EXPECT_EQ(FilesIn(dir), 2);
     }
   }
 }

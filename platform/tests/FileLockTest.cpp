@@ -5,6 +5,7 @@
 #include "platform/testsupport/OtherProgramLock.h"
 #include "platform/fs/AtomicBatch.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/OtherUsers.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -202,6 +203,32 @@ TEST(FileLock, LockFilesAndNewFilesTakeWhatTheUmaskGives) {
     EXPECT_EQ(bool(WEXITSTATUS(status) & 2), c.Writes);
     EXPECT_EQ(dir.Read("a_0323.csv"), c.Writes ? "another's export" : "export");
   }
+}
+
+// A named pipe another user of the group put in a lock file's place, which the user may only
+// read, is locked as a lock file is, at once: its opening never waits for a writer.
+TEST(FileLock, ANamedPipeInALockFilesPlaceIsNeverWaitedFor) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can be another user of the group";
+  const TTeam team = TeamOfTest();
+  TempDir dir;
+  ASSERT_TRUE(GiveToTeam(dir.Path(), team, 02775));
+  const std::string lock = dir.File(".VX.INI.lock");
+  ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0);
+  ASSERT_TRUE(GiveToTeam(lock, team, 0644));
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(kEventCeilingMs / 1000);  // a wait without end fails the test, not the suite
+    BecomeUser(team.Reader, team.Group);
+    try {
+      FileLock held(lock);
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(PathCase, ResolvesExistingEntriesWithoutRegardToCase) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileDescriptor.h"
 #include "platform/fs/StaleSaves.h"
 #include "platform/ini/IniText.h"
 #include "platform/table/DataSet.h"
@@ -177,6 +178,42 @@ TEST(WholeRead, ReadsDuringRepeatedSavesByAnotherProgramSeeOnlyWholeFiles) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+// What stands in a file's place and is no plain file, a device or a named pipe (with or without a
+// program that holds it open to write), is refused at once by every reader, which names the file
+// and what it is: never waited for, never read as empty.
+TEST(WholeRead, APipeOrADeviceInAFilesPlaceIsRefusedAtOnce) {
+  const struct {
+    const char* Name;
+    bool Pipe;    // else a link to the null device
+    bool Writer;  // a program holds the pipe open to write, and writes nothing
+    const char* Why;
+  } cases[] = {
+      {"the null device", false, false, "it is a device, not a file"},
+      {"a named pipe", true, false, "it is a named pipe, not a file"},
+      {"a named pipe held open to write", true, true, "it is a named pipe, not a file"},
+  };
+  for (const TReader& reader : Readers()) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(reader.Kind) + ", " + c.Name);
+      TempDir dir;
+      const std::string path = dir.File("File.dat");
+      if (c.Pipe)
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      else
+        fs::create_symlink("/dev/null", path);
+      FileDescriptor writer;
+      if (c.Writer) writer.Reset(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+      std::string got;
+      try {
+        got = reader.Read(path);
+      } catch (const std::exception& e) {
+        got = std::string("error: ") + e.what();
+      }
+      EXPECT_EQ(got, "error: Cannot open \"" + path + "\": " + c.Why);
+    }
   }
 }
 

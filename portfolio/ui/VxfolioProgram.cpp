@@ -13,6 +13,7 @@
 #include "core/settings/Folders.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/PictureFile.h"
+#include "platform/table/TableLock.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/ui/frmVxfolio.h"
@@ -27,11 +28,15 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
   QCoreApplication::setApplicationName(QStringLiteral("vxfolio"));
   LoadHolidayList();
   const bool scanMode = IsScanCommandLine(Options.Arguments);
+  // Why the chart numbering could not be raised (a table that cannot be read: it is named), said
+  // once the window is made, after what it says of the portfolio list.
+  std::string unraised;
   try {
     RaiseChartSequence();
+  } catch (const TableWaitGivenUp&) {
+    // Given up while another program held the tables: the user knows.
   } catch (const std::exception& e) {
-    // The tables cannot be read: the window says so when it reads the portfolio list.
-    std::fprintf(stderr, "vxfolio: %s\n", e.what());
+    unraised = e.what();
   }
   int status = 0;
   bool pictured = false;
@@ -61,6 +66,9 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
       QCoreApplication::exit(status);
     });
   main = std::make_unique<TfrmVxfolio>(Services, scanMode);
+  if (pictured) return status;
+  // Before the event loop, as the portfolio list's: the picture waits for it.
+  if (!unraised.empty()) ShowMessageBox(unraised);
   if (pictured) return status;
   if (!Options.StartMessage.empty())
     QTimer::singleShot(0, main.get(), [&Options] { ShowMessageBox(Options.StartMessage); });

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/settings/Folders.h"
+#include "platform/fs/PathCase.h"
 
 namespace vx {
 
@@ -49,6 +50,23 @@ std::vector<std::string> ListTableFiles(const std::string& folder) {
     });
   });
   return names;
+}
+
+std::string TableToOpen(const std::string& folder, const std::string& given, std::string& why) {
+  why.clear();
+  const bool path = given.find('/') != std::string::npos;
+  std::string in = folder;
+  if (!in.empty() && in.back() != '/') in += '/';
+  const std::string file = path ? given : ResolvePathCase(in, given);
+  std::error_code ec;
+  if (fs::exists(file, ec)) return file;
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    why = "cannot open \"" + file + "\": " + ec.message();
+  else if (path)
+    why = "there is no table \"" + given + "\"";
+  else
+    why = "there is no table \"" + given + "\" in \"" + folder + "\"";
+  return {};
 }
 
 }  // namespace vx

@@ -22,4 +22,9 @@ bool IsTableFileName(const std::string& name);
 // cannot be read.
 std::vector<std::string> ListTableFiles(const std::string& folder);
 
+// The table file the start is asked to open: Given itself where it holds a '/' (a path), else
+// the file of that name in Folder, found whatever its case. Empty, with Why saying so, when
+// nothing is there.
+std::string TableToOpen(const std::string& folder, const std::string& given, std::string& why);
+
 }  // namespace vx

@@ -36,6 +36,7 @@
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/OtherProgramLock.h"
@@ -48,6 +49,7 @@
 #include "portfolio/Scanner.h"
 #include "portfolio/tests/PortfolioFixtures.h"
 #include "portfolio/ui/VXMessage.h"
+#include "portfolio/ui/VxfolioProgram.h"
 #include "portfolio/ui/frmASCII.h"
 #include "portfolio/ui/frmPortEdit.h"
 #include "portfolio/ui/frmScanResults.h"
@@ -131,6 +133,43 @@ TEST_F(WindowsTest, ManagerListsByNameAndDeletesOnlyOnYes) {
   main.cmdDelete->click();
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "No portfolio is selected");
+}
+
+// A table the start cannot read, the portfolio list or the chart list whose numbering it raises,
+// is named with why in one message over the window each, as the main program names it.
+TEST_F(WindowsTest, TablesTheStartCannotReadAreNamedWithWhy) {
+  const struct {
+    const char* Name;
+    const char* Table;
+    const char* From;
+    const char* To;
+    const char* Why;
+  } cases[] = {
+      {"the portfolios' with a cell of no field", "Portfols.cds", "<ROW ", "<ROW Bogus=\"x\" ",
+       "row 1 holds \"Bogus\", which is no field of the table"},
+      {"the portfolios' with text among the rows", "Portfols.cds", "</ROWDATA>",
+       "junk</ROWDATA>", "the text \"junk\" among the rows"},
+      {"the charts' with a cell of no field", "Charts.cds", "<ROW ", "<ROW Bogus=\"x\" ",
+       "row 1 holds \"Bogus\", which is no field of the table"},
+  };
+  AddPortfolio(5, "Metals", {{57, "Gold"}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = GetTablePath(c.Table);
+    const std::string whole = ReadWholeFile(path);
+    std::string text = whole;
+    const std::string from = c.From;
+    text.replace(text.find(from), from.size(), c.To);
+    WriteFileAtomically(path, text);
+    prompt.Messages.clear();
+    TVxfolioOptions options;
+    options.Screenshot = root.File("shot.png");
+    EXPECT_EQ(RunVxfolio(options, services), 0);
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text,
+              "Not a valid data packet: " + std::string(c.Why) + " in \"" + path + "\"");
+    WriteFileAtomically(path, whole);
+  }
 }
 
 // Scan mode: the manager never shows; the scanner opens once, on the first portfolio by name.

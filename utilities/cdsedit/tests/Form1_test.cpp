@@ -371,4 +371,92 @@ TEST(TableEditorStart, PutsBackATableCutWhileWrittenInPlace) {
   }
 }
 
+namespace {
+
+// The table's first row with a cell of no field: the table engine refuses the file.
+void Damage(const std::string& path) {
+  std::string text = ReadWholeFile(path);
+  text.replace(text.find("<ROW ") + 4, 0, " Bogus=\"x\"");
+  WriteFileAtomically(path, text);
+}
+
+struct TStart {
+  int Status = -1;  // -1: it did not end
+  std::string Errors;
+};
+
+// The editor started on Root with Arguments; a picture of it is taken and it ends.
+TStart StartEditor(const TempDir& root, QStringList arguments) {
+  QProcess p;
+  p.start(QStringLiteral(CDSEDIT_PATH),
+          QStringList{"--root", QString::fromStdString(root.Path()), "--screenshot",
+                      QString::fromStdString(root.File("shot.png"))} +
+              arguments);
+  TStart start;
+  if (!p.waitForFinished(kEventCeilingMs)) {
+    p.kill();
+    p.waitForFinished();
+    return start;
+  }
+  start.Status = p.exitCode();
+  start.Errors = p.readAllStandardError().toStdString();
+  return start;
+}
+
+}  // namespace
+
+// A table the start is asked to open is taken by its name in the db folder or by a whole path to
+// it; one it cannot read is named with why in a message in front of the window, which the
+// picture shows. A name of no file is said on the error stream and the editor does not start.
+TEST(TableEditorStart, TheTableToOpenIsOpenedOrNamedWithWhy) {
+  TempDir root, elsewhere;
+  LayOutRoot(root.Str());
+  cdstest::WriteCharts(root.File("db/Charts.cds"));
+  cdstest::WritePortfols(root.File("db/Portfols.cds"));
+  cdstest::WritePortfols(elsewhere.File("Mine.cds"));
+  Damage(elsewhere.File("Mine.cds"));
+  const std::string db = root.Str() + "db/";
+  const struct {
+    const char* Name;
+    std::string Open;
+    int Status;
+    std::string Said;  // on the error stream
+  } cases[] = {
+      {"a name", "Charts.cds", 0, "\"Form1\""},
+      {"a whole path", root.File("db/Charts.cds"), 0, "\"Form1\""},
+      {"a damaged table by name", "Portfols.cds", 0, "\"Vexor\""},
+      {"a damaged table by its path", elsewhere.File("Mine.cds"), 0, "\"Vexor\""},
+      {"an unknown name", "NoSuch.cds", 1,
+       "cdsedit: there is no table \"NoSuch.cds\" in \"" + db + "\""},
+      {"a path to nothing", elsewhere.File("NoSuch.cds"), 1,
+       "cdsedit: there is no table \"" + elsewhere.File("NoSuch.cds") + "\""},
+  };
+  Damage(root.File("db/Portfols.cds"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TStart start = StartEditor(root, {"--open", QString::fromStdString(c.Open)});
+    EXPECT_EQ(start.Status, c.Status) << start.Errors;
+    EXPECT_NE(start.Errors.find(c.Said), std::string::npos) << start.Errors;
+  }
+}
+
+// What the window says of a table it cannot open names the file and why, whichever folder it
+// is in; a table opened by its path shows its folder, the file chosen in the list.
+TEST_F(FormTest, ATableOpenedByItsPathShowsItsFolderOrIsNamedWithWhy) {
+  TempDir other;
+  cdstest::WritePortfols(other.File("Mine.cds"));
+  ASSERT_TRUE(form->OpenTableFile(other.File("Mine.cds")));
+  EXPECT_EQ(form->Folder(), other.Path());
+  ASSERT_NE(form->FileListBox1->currentItem(), nullptr);
+  EXPECT_EQ(form->FileListBox1->currentItem()->text(), "Mine.cds");
+  EXPECT_EQ(form->DataSource1->rowCount(), 2);
+  Damage(dir / "Portfols.cds");
+  EXPECT_FALSE(form->OpenTableFile(dir / "Portfols.cds"));
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Not a valid data packet: row 1 holds \"Bogus\", which is no field of the table in \"" +
+                (dir / "Portfols.cds") + "\"");
+  EXPECT_EQ(form->ClientDataSet1.FilePath(), other.File("Mine.cds"));
+}
+
 }  // namespace vx

@@ -196,6 +196,13 @@ void TForm1::FileListBox1DblClick() {
   OpenTable((std::filesystem::path(folder_) / item->text().toStdString()).string());
 }
 
+bool TForm1::OpenTableFile(const std::string& path) {
+  const std::filesystem::path file(path);
+  ShowFolder(file.has_parent_path() ? file.parent_path().string() : std::string("."));
+  SelectFile(file.filename().string());
+  return OpenTable(path);
+}
+
 bool TForm1::OpenTable(const std::string& path) {
   if (!AskToSave()) return false;
   try {

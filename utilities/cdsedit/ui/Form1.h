@@ -46,6 +46,9 @@ class TForm1 : public QMainWindow {
   // Loads a table file; false when it was not (asked not to, or it could not be read: a message
   // says why and the table shown stays).
   bool OpenTable(const std::string& path);
+  // Shows the folder of a table file, selects it in the list and loads it, as a double click
+  // there does; false as OpenTable.
+  bool OpenTableFile(const std::string& path);
 
   // ---- The table ----
   // "Save": the row being edited is posted and the table written to the file it came from.
