@@ -35,17 +35,27 @@ int main(int argc, char** argv) {
   form.show();
   if (!leftovers.empty())
     QTimer::singleShot(0, &form, [&leftovers] { vx::ShowMessageBox(leftovers); });
-  if (!options.Open.empty() && form.SelectFile(options.Open)) form.FileListBox1DblClick();
+  // The picture is of the window in front: a message or a wait over the window (another program
+  // holds the tables), which it ends; its caption goes to the error stream.
   if (!options.Screenshot.empty())
     QTimer::singleShot(800, &form, [&form, &options] {
+      QWidget* modal = QApplication::activeModalWidget();
+      QWidget* shown = modal ? modal : &form;
       try {
-        vx::SavePicture(form.grab().toImage(), QString::fromStdString(options.Screenshot));
-        std::fprintf(stderr, "screenshot %s\n", options.Screenshot.c_str());
+        vx::SavePicture(shown->grab().toImage(), QString::fromStdString(options.Screenshot));
+        std::fprintf(stderr, "screenshot %s \"%s\"\n", options.Screenshot.c_str(),
+                     shown->windowTitle().toLocal8Bit().constData());
         QCoreApplication::exit(0);
       } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         QCoreApplication::exit(1);
       }
+    });
+  // The table opens once the window stands, from the event loop: a wait for another program's
+  // hold of the tables shows over it.
+  if (!options.Open.empty())
+    QTimer::singleShot(0, &form, [&form, &options] {
+      if (form.SelectFile(options.Open)) form.FileListBox1DblClick();
     });
   return app.exec();
 }
