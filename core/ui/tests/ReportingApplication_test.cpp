@@ -198,7 +198,12 @@ TEST(ReportingApplication, EveryWayWorkStartsWaitsInTheWindow) {
     std::function<void()> Start;
   } starts[] = {
       {"a click", [&] { QTest::mouseClick(button, Qt::LeftButton); }},
-      {"a button's shortcut", [&] { QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier); }},
+      {"a button's shortcut",
+       [&] {
+         // The window in front again, the last wait window gone: the shortcut is the window's.
+         QApplication::setActiveWindow(&window);
+         QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+       }},
       {"a timer", [&] { QTimer::singleShot(0, &window, work); }},
       {"the start",
        [&] {
