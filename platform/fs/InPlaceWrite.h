@@ -32,7 +32,9 @@ int OverwriteWith(int Out, int In, bool Flush);
 // get Target's group and permissions, so that any user who may write Target can put it back. On a
 // failure Target's old bytes are written back and the copy goes too; when they cannot be, the
 // copy and the journal stay and the error names the copy. Throws std::system_error naming Target
-// and why.
+// and why. Another program's hold of Target's lock (a reader's) is waited for as the thread waits
+// for every lock (FileLock.h): a wait given up or put off throws ELockWaitGivenUp or
+// ELockWaitDeferred before anything is written.
 void WriteInPlace(const std::string& Target, const std::string& From, bool Flush,
                   const std::function<void()>& Midway);
 

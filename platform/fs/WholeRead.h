@@ -28,8 +28,10 @@ class TCutFileError : public std::runtime_error {
 };
 
 // Opens Path for reading whole. Its lock is held shared while the descriptor is open (a file
-// that takes no lock, or is no regular file, is opened all the same). Throws std::system_error
-// (the file and the system's reason) when it cannot be opened, TCutFileError when it is cut.
+// that takes no lock, or is no regular file, is opened all the same); another program's write of
+// it in place is waited for as the thread waits for every lock (FileLock.h: ELockWaitGivenUp or
+// ELockWaitDeferred when that wait is given up or put off). Throws std::system_error (the file
+// and the system's reason) when it cannot be opened, TCutFileError when it is cut.
 FileDescriptor OpenForReading(const std::string& Path);
 
 // The files reads put back whole since the last call (they are named once, by the start).
