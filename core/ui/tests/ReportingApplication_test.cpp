@@ -165,8 +165,9 @@ TEST(ReportingApplication, ACommandWaitingForAnotherProgramsLockSaysSoAndMayBeGi
 
 // However the work starts, a wait for another program's hold of the tables (the holder stopped)
 // opens the wait window naming the holder, and Cancel gives the work up: a click, a button's
-// shortcut (Alt+S, which clicks the button from a timer), a timer, and the program's start (no
-// event at all). Nothing is done under the lock, and nothing more is said.
+// shortcut (Alt+S, which clicks the button from a timer), a timer a command goes on from, and the
+// program's start (no event at all). Nothing is done under the lock, and nothing more is said.
+// (Work the program does by itself puts the wait off: the test below.)
 TEST(ReportingApplication, EveryWayWorkStartsWaitsInTheWindow) {
   App().LockWait().GraceMilliseconds = 0;
   TScriptedPrompt prompt;
