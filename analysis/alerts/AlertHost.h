@@ -69,6 +69,16 @@ class IAlertHost {
   // ---- The main thread ----
   // Call runs on the main thread once the events waiting now are handled.
   virtual void Post(std::function<void()> call) = 0;
+  // Runs Work, which the program does by itself (a firing saved). Where it meets a lock another
+  // program holds (FileLock.h's ELockWaitDeferred), it runs again once the other lets go, the
+  // windows going on meanwhile, in place of the work of the same Key that waits; What says what
+  // waits, to the user. Without a main thread that waits so, Work runs as it is.
+  virtual void RunWhenFree(const std::string& key, const std::string& what,
+                           std::function<void()> work) {
+    (void)key;
+    (void)what;
+    work();
+  }
 
   // ---- Live quotes ----
   // The quote service's client; nullptr without one.

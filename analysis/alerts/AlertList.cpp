@@ -15,6 +15,7 @@
 #include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileLock.h"
 #include "platform/fs/KeptAside.h"
 #include "platform/quotes/QuoteService.h"
 
@@ -256,6 +257,8 @@ std::optional<TRefusal> TAlertList::Save() {
     SaveXmlDocument(*doc, fileName_);
     firingRefusal_.clear();
     return std::nullopt;
+  } catch (const ELockWaitDeferred&) {
+    throw;  // the save is made once the other program lets go
   } catch (const std::exception& e) {
     return TRefusal{"The alerts could not be saved to \"" + fileName_ + "\": " + e.what()};
   }
@@ -266,13 +269,20 @@ void TAlertList::SaveAndTell() {
 }
 
 void TAlertList::SaveFiring(const TAlert& alert) {
-  const std::optional<TRefusal> refused = Save();
-  if (!refused || refused->Message == firingRefusal_) return;
-  firingRefusal_ = refused->Message;
-  host_.ShowMessageLater(alert.AlertName() + " fired at " + alert.TriggerTimeText() +
-                         ", but the firing itself was not saved (nor are the firings after it "
-                         "while this lasts):\r\n" +
-                         refused->Message);
+  // A firing is no act of the user's: where another program holds the file, the save is made
+  // once it lets go, and the windows go on meanwhile. A later firing's save stands for it.
+  const std::string fired = alert.AlertName() + " fired at " + alert.TriggerTimeText();
+  host_.RunWhenFree("firing", "The alerts' firings are saved in \"" + fileName_ + "\"",
+                    [this, alive = AliveToken(), fired] {
+                      if (!alive.lock()) return;
+                      const std::optional<TRefusal> refused = Save();
+                      if (!refused || refused->Message == firingRefusal_) return;
+                      firingRefusal_ = refused->Message;
+                      host_.ShowMessageLater(fired +
+                                             ", but the firing itself was not saved (nor are the "
+                                             "firings after it while this lasts):\r\n" +
+                                             refused->Message);
+                    });
 }
 
 void TAlertList::RefreshWindows() { host_.RefreshAlertViews(); }

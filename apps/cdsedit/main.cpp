@@ -46,17 +46,19 @@ int main(int argc, char** argv) {
   form.show();
   if (!leftovers.empty())
     QTimer::singleShot(0, &form, [&leftovers] { vx::ShowMessageBox(leftovers); });
-  // From the event loop: the message of a table refused stands in front of the window, where
-  // the picture takes it.
+  // The table opens once the window stands, from the event loop: a wait for another program's
+  // hold of the tables, or the message of a table refused, shows over it.
   if (!table.empty()) QTimer::singleShot(0, &form, [&form, &table] { form.OpenTableFile(table); });
+  // The picture is of the window in front: a message or a wait over the window, which it ends;
+  // its caption goes to the error stream.
   if (!options.Screenshot.empty())
     QTimer::singleShot(800, &form, [&form, &options] {
       QWidget* modal = QApplication::activeModalWidget();
-      QWidget& window = modal ? *modal : static_cast<QWidget&>(form);
+      QWidget* shown = modal ? modal : &form;
       try {
-        vx::SavePicture(window.grab().toImage(), QString::fromStdString(options.Screenshot));
+        vx::SavePicture(shown->grab().toImage(), QString::fromStdString(options.Screenshot));
         std::fprintf(stderr, "screenshot %s \"%s\"\n", options.Screenshot.c_str(),
-                     window.windowTitle().toLocal8Bit().constData());
+                     shown->windowTitle().toLocal8Bit().constData());
         // Every event loop ends, a message box's too.
         QCoreApplication::exit(0);
       } catch (const std::exception& e) {

@@ -21,11 +21,16 @@ struct ArrowCursor {
 
 }  // namespace
 
-std::string LockWaitText(const std::string& Guarded, const std::vector<TLockHolder>& Holders) {
+std::string LockUserText(const std::string& Guarded, const std::vector<TLockHolder>& Holders) {
   std::string who;
   for (const TLockHolder& h : Holders) who += (who.empty() ? "" : ", ") + LockHolderText(h);
   return "Another program" + (who.empty() ? std::string() : ", " + who + ",") + " is using " +
-         Guarded + "." + MessageLineBreak + "This goes on as soon as it is done. Cancel gives up.";
+         Guarded + ".";
+}
+
+std::string LockWaitText(const std::string& Guarded, const std::vector<TLockHolder>& Holders) {
+  return LockUserText(Guarded, Holders) + MessageLineBreak +
+         "This goes on as soon as it is done. Cancel gives up.";
 }
 
 TfrmLockWait::TfrmLockWait(std::string LockPath, std::string Guarded,

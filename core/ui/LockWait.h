@@ -2,8 +2,8 @@
 // The wait of the Qt programs for a lock another program holds (FileLock.h's ILockWait): a hold
 // shorter than a moment ends without a word; a longer one opens a window that says which
 // program holds what, stays painted with the program's other windows, tries the lock again
-// every little while and closes by itself once it is taken; "Cancel" gives the action up. A
-// program's main() puts one in force for its window thread (TLockWaitScope).
+// every little while and closes by itself once it is taken; "Cancel" gives the action up. The
+// application object puts one in force for its window thread (ReportingApplication.h).
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -15,7 +15,10 @@
 
 namespace vx {
 
-// "Another program, cdsedit (process 4242), is using <Guarded>." and how the wait ends.
+// "Another program, cdsedit (process 4242), is using <Guarded>."
+std::string LockUserText(const std::string& Guarded, const std::vector<TLockHolder>& Holders);
+
+// LockUserText and how the wait ends.
 std::string LockWaitText(const std::string& Guarded, const std::vector<TLockHolder>& Holders);
 
 class TfrmLockWait : public TVxMessageDialogForm {

@@ -1,8 +1,6 @@
 #include "core/ui/ReportingApplication.h"
 
-#include <QThread>
 #include <exception>
-#include <optional>
 #include <string>
 
 #include "core/services/MessagePrompt.h"
@@ -28,23 +26,6 @@ void Report(const std::string& Text) {
   Reporting = false;
 }
 
-// The events by which the user gives a command.
-bool IsUserCommand(QEvent::Type Type) {
-  switch (Type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::Close:
-    case QEvent::Drop:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 TReportingApplication::TReportingApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -52,8 +33,6 @@ TReportingApplication::TReportingApplication(int& argc, char** argv) : QApplicat
 }
 
 bool TReportingApplication::notify(QObject* receiver, QEvent* event) {
-  std::optional<TLockWaitScope> wait;
-  if (IsUserCommand(event->type()) && QThread::currentThread() == thread()) wait.emplace(lockWait_);
   try {
     return QApplication::notify(receiver, event);
   } catch (const ELockWaitGivenUp&) {

@@ -15,13 +15,16 @@ class TReportingApplication : public QApplication {
  public:
   TReportingApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
-  // How a command the user gives (a click, a key, a window closed) waits for a lock another
-  // program holds: in a window that says so and lets the user give the command up. What the
-  // program does by itself (a timer, data arriving) waits as before, its windows unpainted.
+  // How the window thread waits for a lock another program holds, from the application's making
+  // to its end, whatever started the work (the start, a click, a key, a button's shortcut, a
+  // menu, a timer, data arriving): in a window that says so, the windows painted meanwhile, and
+  // that lets the user give the work up. Work the program does by itself that can be done later
+  // puts the wait off instead (PutOffWork.h).
   TQtLockWait& LockWait() { return lockWait_; }
 
  private:
   TQtLockWait lockWait_;
+  TLockWaitScope waitInForce_{lockWait_};
 };
 
 }  // namespace vx

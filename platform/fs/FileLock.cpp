@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <condition_variable>
@@ -10,6 +11,8 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/fs/FileDescriptor.h"
 
@@ -18,16 +21,17 @@ namespace {
 
 // flock() belongs to an open file description, so two descriptors of one process would block
 // each other; the process keeps one entry per lock file and counts nested holds of its owner.
+struct THold {
+  int Depth = 0;  // nested holds, or 1 for the take that waits
+  FileDescriptor Fd;
+  // The owner waits for another program through its ILockWait, handling its events meanwhile: a
+  // take of the lock from such an event is a hold of its own above this one.
+  bool Waiting = true;
+};
+
 struct Held {
   std::thread::id Owner;
-  int Depth = 0;
-  FileDescriptor Fd;
-  // The owner waits for another program through its ILockWait, handling its events meanwhile.
-  bool Waiting = false;
-  // Holds the owner takes from such an event: on a descriptor of their own, which the outer
-  // take's tries find held until they end.
-  int AsideDepth = 0;
-  FileDescriptor AsideFd;
+  std::vector<THold> Levels;
 };
 
 std::mutex Guard;
@@ -35,6 +39,11 @@ std::condition_variable Released;
 std::map<std::string, Held> Locks;
 
 thread_local ILockWait* ThreadWait = nullptr;
+
+// The files the thread's takes wait for (another open file holds them), the first take's first.
+// While a take from an event handled during another's wait waits for the same file, the earlier
+// take does not take it: the later one would wait for a hold below it on its own stack.
+thread_local std::vector<std::pair<dev_t, ino_t>> Waits;
 
 // The lock file, made with what the umask gives, as any program's file: the group that shares
 // the folder shares the lock. One the user may only read locks all the same. Opened without
@@ -63,11 +72,70 @@ std::string GuardedByName(const std::string& LockPath) {
   return name;
 }
 
+// The thread's hold of Level of the lock at Path ends (its take failed, or its last holder
+// went); the lock is the next thread's once the thread holds none.
+void EndHold(const std::string& Path, size_t Level) {
+  auto it = Locks.find(Path);
+  if (it == Locks.end() || Level >= it->second.Levels.size()) return;
+  std::vector<THold>& levels = it->second.Levels;
+  THold& hold = levels[Level];
+  if (hold.Fd) ::flock(hold.Fd.Get(), LOCK_UN);
+  hold.Fd.Reset();
+  hold.Depth = 0;
+  while (!levels.empty() && levels.back().Depth == 0) levels.pop_back();
+  if (levels.empty()) {
+    Locks.erase(it);
+    Released.notify_all();
+  }
+}
+
 }  // namespace
 
 TLockWaitScope::TLockWaitScope(ILockWait& Wait) : Before(std::exchange(ThreadWait, &Wait)) {}
 
 TLockWaitScope::~TLockWaitScope() { ThreadWait = Before; }
+
+ELockWaitDeferred::ELockWaitDeferred(std::string LockPath, std::string Guarded)
+    : std::runtime_error("Another program is using " + Guarded + "."),
+      lockPath_(std::move(LockPath)),
+      guarded_(std::move(Guarded)) {}
+
+TPutOffLockWaits::TPutOffLockWaits() : scope_(wait_) {}
+
+bool TPutOffLockWaits::TWait::Wait(const std::string& LockPath, const std::string& Guarded,
+                                   const std::function<bool()>& TryTake) {
+  if (TryTake()) return true;
+  throw ELockWaitDeferred(LockPath, Guarded);
+}
+
+int LockOpenFile(int Fd, int Operation, const std::string& Path, const std::string& Guarded) {
+  int err = Flock(Fd, Operation | LOCK_NB);
+  if (err != EWOULDBLOCK) return err;
+  ILockWait* wait = ThreadWait;
+  if (!wait) return Flock(Fd, Operation);
+  struct stat st {};
+  ::fstat(Fd, &st);
+  const std::pair<dev_t, ino_t> file(st.st_dev, st.st_ino);
+  const size_t at = Waits.size();
+  Waits.push_back(file);
+  struct TDone {
+    size_t At;
+    ~TDone() { Waits.resize(At); }
+  } done{at};
+  const std::string guarded = Guarded.empty() ? "\"" + Path + "\"" : Guarded;
+  const bool waited = wait->Wait(Path, guarded, [&] {
+    for (size_t i = at + 1; i < Waits.size(); ++i)
+      if (Waits[i] == file) return false;
+    err = Flock(Fd, Operation | LOCK_NB);
+    return err != EWOULDBLOCK;
+  });
+  if (!waited) {
+    if (err == 0) ::flock(Fd, LOCK_UN);
+    throw ELockWaitGivenUp("The wait for " + guarded + " was given up.");
+  }
+  // A wait that ended without the lock taken blocks as a thread without one does.
+  return err == EWOULDBLOCK ? Flock(Fd, Operation) : err;
+}
 
 FileLock::FileLock(std::string LockPath, std::string Guarded) : Path(std::move(LockPath)) {
   auto me = std::this_thread::get_id();
@@ -78,93 +146,53 @@ FileLock::FileLock(std::string LockPath, std::string Guarded) : Path(std::move(L
       if (it == Locks.end()) {
         Held& held = Locks[Path];
         held.Owner = me;
-        held.Depth = 1;
+        held.Levels.emplace_back().Depth = 1;
         break;
       }
       if (it->second.Owner == me) {
-        Aside = it->second.Waiting;
-        if (!Aside) {
-          ++it->second.Depth;
+        std::vector<THold>& levels = it->second.Levels;
+        Level = levels.size() - 1;
+        if (!levels.back().Waiting) {
+          ++levels.back().Depth;
           return;
         }
-        if (it->second.AsideDepth++ > 0) return;
+        // Taken from an event handled while the take below waits: on an open file of its own,
+        // which the take below finds held until this hold ends.
+        levels.emplace_back().Depth = 1;
+        Level = levels.size() - 1;
         break;
       }
       Released.wait(lk);
     }
   }
-  if (Aside) {
-    TakeAside();
-    return;
-  }
   FileDescriptor fd = OpenLockFile(Path);
-  int err = fd ? Flock(fd.Get(), LOCK_EX | LOCK_NB) : errno;
-  bool givenUp = false;
-  if (err == EWOULDBLOCK) {
-    if (ILockWait* wait = ThreadWait) {
-      {
-        std::lock_guard lk(Guard);
-        Locks[Path].Waiting = true;
-      }
-      const bool waited =
-          wait->Wait(Path, Guarded.empty() ? GuardedByName(Path) : Guarded, [&fd, &err] {
-            err = Flock(fd.Get(), LOCK_EX | LOCK_NB);
-            return err != EWOULDBLOCK;
-          });
-      {
-        std::lock_guard lk(Guard);
-        Locks[Path].Waiting = false;
-      }
-      givenUp = !waited;
-      if (givenUp && err == 0) ::flock(fd.Get(), LOCK_UN);
-      // A wait that ended without the lock taken blocks as a thread without one does.
-      if (!givenUp && err == EWOULDBLOCK) err = Flock(fd.Get(), LOCK_EX);
-    } else {
-      err = Flock(fd.Get(), LOCK_EX);
-    }
-  }
-  if (givenUp || err != 0) {
-    std::string msg = givenUp ? "The wait for \"" + Path + "\" was given up."
-                              : "Cannot lock \"" + Path + "\": " + std::strerror(err);
+  int err = fd ? 0 : errno;
+  try {
+    if (fd)
+      err = LockOpenFile(fd.Get(), LOCK_EX, Path, Guarded.empty() ? GuardedByName(Path) : Guarded);
+  } catch (...) {
     fd.Reset();
     std::lock_guard lk(Guard);
-    Locks.erase(Path);
-    Released.notify_all();
-    if (givenUp) throw ELockWaitGivenUp(msg);
-    throw std::runtime_error(msg);
+    EndHold(Path, Level);
+    throw;
   }
   std::lock_guard lk(Guard);
-  Locks[Path].Fd = std::move(fd);
-}
-
-void FileLock::TakeAside() {
-  // The outer take waits in an event loop below this one on the stack: this take cannot wait
-  // the same way, so it blocks until the other program lets the lock go.
-  FileDescriptor fd = OpenLockFile(Path);
-  const int err = fd ? Flock(fd.Get(), LOCK_EX) : errno;
-  std::lock_guard lk(Guard);
-  Held& held = Locks[Path];
   if (err != 0) {
-    held.AsideDepth = 0;
+    fd.Reset();
+    EndHold(Path, Level);
     throw std::runtime_error("Cannot lock \"" + Path + "\": " + std::strerror(err));
   }
-  held.AsideFd = std::move(fd);
+  THold& hold = Locks[Path].Levels[Level];
+  hold.Fd = std::move(fd);
+  hold.Waiting = false;
 }
 
 FileLock::~FileLock() {
   std::lock_guard lk(Guard);
   auto it = Locks.find(Path);
-  if (it == Locks.end()) return;
-  if (Aside) {
-    if (--it->second.AsideDepth > 0) return;
-    if (it->second.AsideFd) ::flock(it->second.AsideFd.Get(), LOCK_UN);
-    it->second.AsideFd.Reset();
-    return;
-  }
-  if (--it->second.Depth > 0) return;
-  if (it->second.Fd) ::flock(it->second.Fd.Get(), LOCK_UN);
-  Locks.erase(it);  // closes the descriptor
-  Released.notify_all();
+  if (it == Locks.end() || Level >= it->second.Levels.size()) return;
+  if (--it->second.Levels[Level].Depth > 0) return;
+  EndHold(Path, Level);
 }
 
 }  // namespace vx

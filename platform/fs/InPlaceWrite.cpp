@@ -12,6 +12,7 @@
 
 #include "platform/fs/ExtendedAttributes.h"
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/FileLock.h"
 #include "platform/fs/InPlaceJournal.h"
 #include "platform/fs/KeptAside.h"
 #include "platform/fs/PathParts.h"
@@ -119,8 +120,10 @@ void WriteInPlaceAt(int Dir, const std::string& Name, const std::string& FromNam
   if (!S_ISREG(st.st_mode)) throw OsError(EINVAL, "Cannot write", Shown);
   // One write in place of a file at a time (another save's, or a put-back), and no program reads
   // it meanwhile (WholeRead.h). The lock is held until the journal and the copies are gone, on a
-  // descriptor of its own: the file's is closed before, to hear of a write that failed.
-  while (::flock(out.Get(), LOCK_EX) != 0 && errno == EINTR) {}
+  // descriptor of its own: the file's is closed before, to hear of a write that failed. Another
+  // program's hold is waited for as the thread waits for every lock (FileLock.h): nothing is
+  // written when the wait is given up or put off. A file system without locks writes unlocked.
+  LockOpenFile(out.Get(), LOCK_EX, Shown);
   const FileDescriptor held(::fcntl(out.Get(), F_DUPFD_CLOEXEC, 0));
   FileDescriptor in(::openat(Dir, FromName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in) throw OsError(errno, "Cannot write", Shown);

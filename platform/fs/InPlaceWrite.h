@@ -33,7 +33,9 @@ int OverwriteWith(int Out, int In, bool Flush);
 // for the writing of the group and others: no one but the saving user may write them, so that
 // they stay this save's word (InPlaceJournal.h). On a failure Target's old bytes are written back
 // and the copy goes too; when they cannot be, the copy and the journal stay and the error names
-// the copy. Throws std::system_error naming Target and why.
+// the copy. Throws std::system_error naming Target and why. Another program's hold of Target's
+// lock (a reader's) is waited for as the thread waits for every lock (FileLock.h): a wait given
+// up or put off throws ELockWaitGivenUp or ELockWaitDeferred before anything is written.
 void WriteInPlace(const std::string& Target, const std::string& From, bool Flush,
                   const std::function<void()>& Midway);
 

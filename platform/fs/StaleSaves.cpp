@@ -18,6 +18,7 @@
 
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/FileLock.h"
 #include "platform/fs/KeptAside.h"
 #include "platform/fs/UserAccess.h"
 
@@ -213,6 +214,21 @@ std::vector<TCutWrite> SettleDead(int Dir, const std::string& Folder,
   return outcomes;
 }
 
+// SettleCutWritesOf for the start's sweep. Where the user gives up the wait for another program
+// that reads the file, it stays as it is, journal and copies too, for the next read or start to
+// put back; the start names it.
+std::vector<TCutWrite> SettleAtStart(int Dir, const std::string& Folder, const std::string& Name) {
+  try {
+    return SettleCutWritesOf(Dir, Folder, Name);
+  } catch (const ELockWaitGivenUp&) {
+    TCutWrite left;
+    left.Outcome = TCutWrite::TOutcome::NotPutBack;
+    left.Target = Join(Folder, Name);
+    left.Reason = "another program was reading it, and the wait for it was given up";
+    return {left};
+  }
+}
+
 // The journals Names of the open folder Dir (named Folder), by the file each is of. The start's
 // sweep settles them file by file, each holding its file's lock; every sweep removes those cut
 // short. The temporary files of the journals that stay are Held from the sweep of leftovers.
@@ -230,7 +246,7 @@ void SettleJournals(int Dir, const std::string& Folder, const std::vector<std::s
   }
   if (S.KeepOnlyCopies)
     for (const std::string& target : targets)
-      for (TCutWrite& r : SettleCutWritesOf(Dir, Folder, target))
+      for (TCutWrite& r : SettleAtStart(Dir, Folder, target))
         if ((r.Outcome != TCutWrite::TOutcome::Whole && r.Outcome != TCutWrite::TOutcome::Busy) ||
             !r.Left.empty())
           S.Found.PutBack.push_back(std::move(r));
@@ -432,7 +448,8 @@ std::vector<TCutWrite> SettleCutWritesOf(int Dir, const std::string& Folder,
       busy.Target = Join(Folder, Name);
       return {busy};
     }
-    while (::flock(target.Get(), LOCK_EX) != 0 && errno == EINTR) {}
+    // A reader's hold is waited for as the thread waits for every lock (FileLock.h).
+    LockOpenFile(target.Get(), LOCK_EX, Join(Folder, Name));
   }
   std::vector<TDeadJournal> dead = DeadJournalsNaming(Dir, Name, names);
   return SettleDead(Dir, Folder, dead, target ? target.Get() : -1);

@@ -86,7 +86,8 @@ void DropDeadJournals(int Dir, const std::vector<std::string>& Names);
 
 // Puts back whole the file Name of the open folder Dir (named Folder) where writes in place of
 // it were cut off, of whichever user who may write it, and removes what saves of it that never
-// touched it left; it takes the file's lock for that, waiting while a program reads it. What
+// touched it left; it takes the file's lock for that, waiting while a program reads it as the
+// thread waits for every lock (FileLock.h: a wait given up or put off throws, nothing done). What
 // became of each journal; one Busy outcome alone when a save writes the file now.
 std::vector<TCutWrite> SettleCutWritesOf(int Dir, const std::string& Folder,
                                          const std::string& Name);

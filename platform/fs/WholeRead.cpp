@@ -11,6 +11,7 @@
 
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileKind.h"
+#include "platform/fs/FileLock.h"
 #include "platform/fs/PathParts.h"
 #include "platform/fs/StaleSaves.h"
 
@@ -102,9 +103,10 @@ FileDescriptor OpenForReading(const std::string& Path) {
       throw std::system_error(MakeErrorCode(*kind), "Cannot open " + Quoted(Path));
     if (!S_ISREG(st.st_mode)) return fd;
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
-    int locked;
-    while ((locked = ::flock(fd.Get(), LOCK_SH)) != 0 && errno == EINTR) {}
-    if (locked != 0) return fd;  // a file system without locks: no save locks it either
+    // Another program's write of it in place is waited for as the thread waits for every lock
+    // (FileLock.h); a read given up or put off throws.
+    if (LockOpenFile(fd.Get(), LOCK_SH, Path) != 0)
+      return fd;  // a file system without locks: no save locks it either
     const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir) return fd;
     const std::optional<TCutWrite> cut = CutWriteOf(dir.Get(), folder, fd.Get());

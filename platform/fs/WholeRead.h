@@ -29,7 +29,9 @@ class TCutFileError : public std::runtime_error {
 };
 
 // Opens Path for reading whole. Its lock is held shared while the descriptor is open (a file
-// that takes no lock, or a folder, is opened all the same). Throws std::system_error (the file
+// that takes no lock, or a folder, is opened all the same); another program's write of it in place
+// is waited for as the thread waits for every lock (FileLock.h: ELockWaitGivenUp or
+// ELockWaitDeferred when that wait is given up or put off). Throws std::system_error (the file
 // and the system's reason) when it cannot be opened, or when it is a named pipe, a device or a
 // socket (FileKind.h), which it never waits for; TCutFileError when it is cut.
 FileDescriptor OpenForReading(const std::string& Path);

@@ -11,6 +11,8 @@ TableFolderLock::TableFolderLock(const std::string& Folder) {
       (Folder.empty() || Folder.back() == '/' ? Folder : Folder + "/") + ".vxdb.lock";
   try {
     Lock = std::make_unique<FileLock>(path, "the tables in \"" + folder + "\"");
+  } catch (const ELockWaitDeferred&) {
+    throw;  // the work it belongs to is done later
   } catch (const ELockWaitGivenUp& e) {
     throw TableWaitGivenUp(e.what());
   } catch (const std::exception& e) {

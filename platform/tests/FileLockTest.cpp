@@ -2,10 +2,12 @@
 #include "platform/fs/LockHolders.h"
 #include "platform/fs/PathCase.h"
 
-#include "platform/testsupport/OtherProgramLock.h"
 #include "platform/fs/AtomicBatch.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/StaleSaves.h"
+#include "platform/testsupport/CutSave.h"
 #include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/OtherProgramLock.h"
 #include "platform/testsupport/OtherUsers.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -53,6 +56,22 @@ struct TScriptedWait : ILockWait {
   }
 };
 
+// The answer of the programs' wait as a test gives it: the holders named, the lock found held
+// twice, then the wait given up, or the hold ended by Release and the lock taken.
+std::function<bool(const std::function<bool()>&)> GiveUpOrLetGo(const std::string& Path,
+                                                                bool GiveUp,
+                                                                std::function<void()> Release,
+                                                                std::vector<pid_t>& Named) {
+  return [&Path, GiveUp, Release, &Named](const std::function<bool()>& tryTake) {
+    for (const TLockHolder& h : LockHolders(Path)) Named.push_back(h.Pid);
+    EXPECT_FALSE(tryTake());
+    EXPECT_FALSE(tryTake());
+    if (GiveUp) return false;
+    Release();
+    return tryTake();
+  };
+}
+
 // Another program's hold, or another open file's of this process: a take on a thread with a
 // wait in force is told, with who holds the lock and what it keeps; the tries fail while the hold
 // lasts; given up, nothing is held, and once the hold ends the take has the lock.
@@ -86,14 +105,7 @@ TEST(FileLock, AWaitForAnotherHoldIsToldAndMayBeGivenUp) {
       const std::function<void()> release = hold.Take(holder);
       TScriptedWait wait;
       std::vector<pid_t> named;
-      wait.Answer = [&](const std::function<bool()>& tryTake) {
-        for (const TLockHolder& h : LockHolders(path)) named.push_back(h.Pid);
-        EXPECT_FALSE(tryTake());
-        EXPECT_FALSE(tryTake());
-        if (giveUp) return false;
-        release();
-        return tryTake();
-      };
+      wait.Answer = GiveUpOrLetGo(path, giveUp, release, named);
       const TLockWaitScope scope(wait);
       if (giveUp) {
         EXPECT_THROW(FileLock(path, "the tables"), ELockWaitGivenUp);
@@ -148,6 +160,106 @@ TEST(FileLock, ATakeWhileTheThreadWaitsHoldsTheLockAside) {
     EXPECT_FALSE(LockIsFree(path));
   }
   EXPECT_TRUE(LockIsFree(path));
+}
+
+// The names in Dir that saves leave while they write (temporary files, journals).
+int SaveFilesIn(const TempDir& Dir) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Dir.Path())) {
+    const std::string name = e.path().filename().string();
+    n += IsSaveTemporaryName(name) || IsSaveJournalName(name);
+  }
+  return n;
+}
+
+// The locks of files themselves wait as a lock file's does, whoever holds them stopped: a save
+// written in place (the file has a second name) while another program reads the file, a read
+// while another program writes it in place, and the start putting back a file whose save was cut
+// off while another program reads it. The thread's wait is told, naming the file and its holder;
+// the tries fail while the hold lasts. Given up, nothing is written (the start names the file it
+// leaves cut); work that can be done later does not wait and does nothing; once the holder lets
+// go, the work is done.
+TEST(FileLock, TheLocksOfFilesThemselvesWaitAsALockFilesDoes) {
+  struct TCase {
+    const char* Name;
+    int Held;  // the other program's lock of the file
+    bool Cut;  // a save of the file was cut off midway, the file left empty
+    // The work on the file at Path in Folder: what it read or did.
+    std::function<std::string(const std::string& Folder, const std::string& Path)> Work;
+    std::string Done;     // what Work says once the hold is let go
+    std::string Written;  // what the file holds then
+  } cases[] = {
+      {"a save in place meets a reader", LOCK_SH, false,
+       [](const std::string&, const std::string& path) {
+         WriteFileAtomically(path, "new");
+         return std::string("saved");
+       },
+       "saved", "new"},
+      {"a read meets a save in place", LOCK_EX, false,
+       [](const std::string&, const std::string& path) { return ReadWholeFile(path); }, "old",
+       "old"},
+      {"the start puts back a cut file a reader holds", LOCK_SH, true,
+       [](const std::string& folder, const std::string&) {
+         std::string said;
+         for (const TCutWrite& c : SweepSaveLeftovers({{folder, 0, false}}).PutBack)
+           said += c.Outcome == TCutWrite::TOutcome::NotPutBack ? "left: " + c.Reason : "put back";
+         return said;
+       },
+       "put back", "new"},
+  };
+  for (const TCase& c : cases) {
+    for (const bool giveUp : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (giveUp ? ", given up" : ", let go"));
+      TempDir dir;
+      const std::string path = dir.Write("File.dat", "old");
+      ASSERT_EQ(::link(path.c_str(), dir.File("Second.dat").c_str()), 0);
+      if (c.Cut) SaveCutInChild([&] { WriteFileAtomically(path, "new"); });
+      const std::string before = dir.Read("Second.dat");
+      const int leftBefore = SaveFilesIn(dir);
+      TOtherProgramLock other(path, c.Held);
+      ASSERT_TRUE(other.Held());
+      other.Stop();
+
+      // Work that can be done later is not held up.
+      {
+        const TPutOffLockWaits putOff;
+        try {
+          c.Work(dir.Path(), path);
+          ADD_FAILURE() << "not put off";
+        } catch (const ELockWaitDeferred& e) {
+          EXPECT_EQ(e.LockPath(), path);
+        }
+      }
+      EXPECT_EQ(dir.Read("Second.dat"), before);
+
+      TScriptedWait wait;
+      std::vector<pid_t> named;
+      wait.Answer = GiveUpOrLetGo(
+          path, giveUp, [&] { other.Release(); }, named);
+      std::string said;
+      {
+        const TLockWaitScope scope(wait);
+        try {
+          said = c.Work(dir.Path(), path);
+        } catch (const ELockWaitGivenUp&) {
+          said = "given up";
+        }
+      }
+      EXPECT_EQ(wait.Told, std::vector<std::string>{path + " | \"" + path + "\""});
+      EXPECT_EQ(named, std::vector<pid_t>{other.Pid()});
+      if (giveUp) {
+        EXPECT_EQ(said, c.Cut ? "left: another program was reading it, and the wait for it was "
+                                "given up"
+                              : "given up");
+        EXPECT_EQ(dir.Read("Second.dat"), before);
+        EXPECT_EQ(SaveFilesIn(dir), leftBefore);  // a cut file's journal and copies stay
+      } else {
+        EXPECT_EQ(said, c.Done);
+        EXPECT_EQ(dir.Read("Second.dat"), c.Written);
+        EXPECT_EQ(SaveFilesIn(dir), 0);
+      }
+    }
+  }
 }
 
 // Lock files and new files (a save's, a batch's) take what the umask gives, as other programs'

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,14 +15,15 @@ namespace vx {
 
 class TOtherProgramLock {
  public:
-  // Returns once the child holds the lock.
-  explicit TOtherProgramLock(const std::string& Path) {
+  // Returns once the child holds the lock: exclusive, or shared (LOCK_SH) as a reader holds a
+  // file's own lock.
+  explicit TOtherProgramLock(const std::string& Path, int Operation = LOCK_EX) {
     int ready[2], go[2];
     if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       const int fd = ::open(Path.c_str(), O_RDWR | O_CREAT, 0644);
-      char c = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+      char c = fd >= 0 && ::flock(fd, Operation) == 0 ? 'y' : 'n';
       (void)!::write(ready[1], &c, 1);
       (void)!::read(go[0], &c, 1);
       ::_exit(0);
@@ -39,9 +41,20 @@ class TOtherProgramLock {
 
   bool Held() const { return held_; }
   pid_t Pid() const { return pid_; }
+  // The child is stopped (SIGSTOP) with the lock held, as a program stopped in a debugger or by
+  // the user; returns once it is.
+  void Stop() {
+    if (go_ < 0 || stopped_) return;
+    ::kill(pid_, SIGSTOP);
+    int status = 0;
+    ::waitpid(pid_, &status, WUNTRACED);
+    stopped_ = true;
+  }
   // The child lets the lock go and ends; returns once it has.
   void Release() {
     if (go_ < 0) return;
+    if (stopped_) ::kill(pid_, SIGCONT);
+    stopped_ = false;
     (void)!::write(go_, "x", 1);
     ::close(go_);
     go_ = -1;
@@ -54,6 +67,7 @@ class TOtherProgramLock {
   pid_t pid_ = -1;
   int go_ = -1;
   bool held_ = false;
+  bool stopped_ = false;
 };
 
 class TOtherFileLock {

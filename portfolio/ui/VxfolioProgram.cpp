@@ -28,23 +28,14 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
   QCoreApplication::setApplicationName(QStringLiteral("vxfolio"));
   LoadHolidayList();
   const bool scanMode = IsScanCommandLine(Options.Arguments);
-  // Why the chart numbering could not be raised (a table that cannot be read: it is named), said
-  // once the window is made, after what it says of the portfolio list.
-  std::string unraised;
-  try {
-    RaiseChartSequence();
-  } catch (const TableWaitGivenUp&) {
-    // Given up while another program held the tables: the user knows.
-  } catch (const std::exception& e) {
-    unraised = e.what();
-  }
   int status = 0;
   bool pictured = false;
   std::unique_ptr<TfrmVxfolio> main;
   // The picture of the window on show, its caption on the error stream; then the program ends.
   // A modal window in front is the one on show: the scanner in scan mode, the dialog of the button
-  // pressed for --action, or a message box the window put up while it was made (a table that
-  // cannot be read), which the picture waits for.
+  // pressed for --action, a message box the window put up while it was made (a table that
+  // cannot be read), which the picture waits for, or the wait for another program's hold of the
+  // tables, which the picture gives up.
   if (!Options.Screenshot.empty())
     QTimer::singleShot(Options.Action.empty() ? 800 : 1600, [&] {
       QWidget* modal = QApplication::activeModalWidget();
@@ -65,6 +56,17 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
       // Every event loop ends, a modal window's too, and none that starts later waits.
       QCoreApplication::exit(status);
     });
+  // After the picture's timer: a wait for another program's hold of the tables is in the picture.
+  // Why the chart numbering could not be raised (a table that cannot be read: it is named) is
+  // said once the window is made, after what it says of the portfolio list.
+  std::string unraised;
+  try {
+    RaiseChartSequence();
+  } catch (const TableWaitGivenUp&) {
+    // Given up while another program held the tables: the user knows.
+  } catch (const std::exception& e) {
+    unraised = e.what();
+  }
   main = std::make_unique<TfrmVxfolio>(Services, scanMode);
   if (pictured) return status;
   // Before the event loop, as the portfolio list's: the picture waits for it.

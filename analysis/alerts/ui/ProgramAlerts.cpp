@@ -38,6 +38,7 @@ TProgramAlertList::TProgramAlertList(IAlertListOwner& owner, const IFormulaStudi
   list_ = std::make_unique<TAlertList>(*this, *shared_, folder + "alerts.vx", GetSoundsFolder(),
                                        subscribe);
   model_ = std::make_unique<TAlertWindowModel>(*list_);
+  putOff_ = std::make_unique<TPutOffWork>();
   retry_ = new QTimer(this);
   retry_->setInterval(kRetryMs);
   connect(retry_, &QTimer::timeout, this, [this] {
@@ -47,6 +48,7 @@ TProgramAlertList::TProgramAlertList(IAlertListOwner& owner, const IFormulaStudi
 }
 
 TProgramAlertList::~TProgramAlertList() {
+  putOff_.reset();
   model_.reset();
   list_.reset();
   shared_.reset();
@@ -115,6 +117,11 @@ void TProgramAlertList::ShowMessageLater(const std::string& text) {
 
 void TProgramAlertList::Post(std::function<void()> call) {
   QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void TProgramAlertList::RunWhenFree(const std::string& key, const std::string& what,
+                                    std::function<void()> work) {
+  putOff_->Run(key, what, std::move(work));
 }
 
 quotes::IQuoteClient* TProgramAlertList::QuoteClient() { return owner_.QuoteClient(); }

@@ -8,6 +8,7 @@
 
 #include "analysis/alerts/AlertHost.h"
 #include "core/services/AlertListService.h"
+#include "core/ui/PutOffWork.h"
 
 class QTimer;
 
@@ -50,9 +51,13 @@ class TProgramAlertList : public QObject, public IAlertList, public IAlertHost {
   std::unique_ptr<IAlertSetupForm> CreateSetupForm() override;
   void ShowMessageLater(const std::string& text) override;
   void Post(std::function<void()> call) override;
+  void RunWhenFree(const std::string& key, const std::string& what,
+                   std::function<void()> work) override;
   quotes::IQuoteClient* QuoteClient() override;
 
   TAlertList& List() { return *list_; }
+  // The firings' saves that wait for another program.
+  TPutOffWork& PutOff() { return *putOff_; }
   // Live alerts that are not connected try again this often.
   static constexpr int kRetryMs = 30000;
 
@@ -62,6 +67,8 @@ class TProgramAlertList : public QObject, public IAlertList, public IAlertHost {
   std::unique_ptr<TAlertShared> shared_;
   std::unique_ptr<TAlertList> list_;
   std::unique_ptr<TAlertWindowModel> model_;
+  // Before the list goes, what waits goes: it saves the list.
+  std::unique_ptr<TPutOffWork> putOff_;
   QTimer* retry_ = nullptr;
 };
 

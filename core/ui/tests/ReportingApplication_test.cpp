@@ -3,15 +3,21 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
 #include <stdexcept>
 
-#include "core/ui/ReportingApplication.h"
 #include "core/services/ScriptedPrompt.h"
+#include "core/ui/PutOffWork.h"
+#include "core/ui/ReportingApplication.h"
 #include "core/ui/ScriptedModal.h"
+#include "core/ui/VxMessageBox.h"
+#include "platform/ini/IniFile.h"
 #include "platform/table/TableLock.h"
+#include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/OtherProgramLock.h"
 #include "platform/testsupport/TempDir.h"
-#include "platform/ini/IniFile.h"
 
 namespace vx {
 
@@ -155,6 +161,138 @@ TEST(ReportingApplication, ACommandWaitingForAnotherProgramsLockSaysSoAndMayBeGi
   EXPECT_EQ(modal.Shown.size(), 2u);
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_TRUE(LockIsFree(lockPath));
+}
+
+// However the work starts, a wait for another program's hold of the tables (the holder stopped)
+// opens the wait window naming the holder, and Cancel gives the work up: a click, a button's
+// shortcut (Alt+S, which clicks the button from a timer), a timer a command goes on from, and the
+// program's start (no event at all). Nothing is done under the lock, and nothing more is said.
+// (Work the program does by itself puts the wait off: the test below.)
+TEST(ReportingApplication, EveryWayWorkStartsWaitsInTheWindow) {
+  App().LockWait().GraceMilliseconds = 0;
+  TScriptedPrompt prompt;
+  TempDir dir;
+  const std::string lockPath = dir.File(".vxdb.lock");
+  TOtherProgramLock other(lockPath);
+  ASSERT_TRUE(other.Held());
+  other.Stop();
+  int done = 0;
+  bool ended = false;
+  const auto work = [&] {
+    struct TEnd {
+      bool& Ended;
+      ~TEnd() { Ended = true; }
+    } end{ended};
+    TableFolderLock lock(dir.Str());
+    ++done;
+  };
+  QWidget window;
+  auto* button = new QPushButton("&Save", &window);
+  (new QVBoxLayout(&window))->addWidget(button);
+  QObject::connect(button, &QPushButton::clicked, work);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  const struct {
+    const char* Name;
+    std::function<void()> Start;
+  } starts[] = {
+      {"a click", [&] { QTest::mouseClick(button, Qt::LeftButton); }},
+      {"a button's shortcut",
+       [&] {
+         // The window in front again, the last wait window gone: the shortcut is the window's.
+         QApplication::setActiveWindow(&window);
+         QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+       }},
+      {"a timer", [&] { QTimer::singleShot(0, &window, work); }},
+      {"the start",
+       [&] {
+         try {
+           work();
+         } catch (const TableWaitGivenUp&) {}
+       }},
+  };
+  for (const auto& s : starts) {
+    SCOPED_TRACE(s.Name);
+    ended = false;
+    TScriptedModal modal;
+    std::string told;
+    modal.Steps.push_back([&](QDialog& d) {
+      told = static_cast<TfrmLockWait&>(d).Shown();
+      static_cast<TfrmLockWait&>(d).CancelButton->click();
+    });
+    s.Start();
+    ASSERT_TRUE(WaitUntil([&] { return ended; }, [] { QCoreApplication::processEvents(); }));
+    EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmLockWait"});
+    EXPECT_NE(told.find("(process " + std::to_string(other.Pid()) + "), is using the tables in"),
+              std::string::npos)
+        << told;
+  }
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_FALSE(LockIsFree(lockPath));
+}
+
+// Work the program does by itself that can be done later does not wait for another program's
+// hold (the holder stopped): no window, the work kept; while it waits a note names the holder and
+// the work, a later work of the same kind takes its place, and once the holder lets go it is done
+// and the note goes. At the program's end what waits waits as a command does.
+TEST(ReportingApplication, WorkPutOffIsDoneOnceTheLockComes) {
+  App().LockWait().GraceMilliseconds = 0;
+  TScriptedPrompt prompt;
+  TScriptedModal modal;
+  TempDir dir;
+  const std::string lockPath = dir.File(".vxdb.lock");
+  auto other = std::make_unique<TOtherProgramLock>(lockPath);
+  ASSERT_TRUE(other->Held());
+  other->Stop();
+  std::vector<std::string> done;
+  const auto save = [&](std::string what) {
+    return [&done, &dir, what] {
+      TableFolderLock lock(dir.Str());
+      done.push_back(what);
+    };
+  };
+  TPutOffWork putOff;
+  putOff.Run("firing", "The first firing is saved", save("first"));
+  EXPECT_TRUE(putOff.Waiting());
+  EXPECT_EQ(putOff.Note(), nullptr);  // a moment's hold says nothing
+  putOff.TryNow();
+  ASSERT_NE(putOff.Note(), nullptr);
+  EXPECT_TRUE(putOff.Note()->isVisible());
+  EXPECT_EQ(putOff.Shown(), "Another program, " + LockHolderText(LockHolders(lockPath).at(0)) +
+                                ", is using the tables in \"" + dir.Path() +
+                                "\".\n\rThe first firing is saved once it is done.");
+  EXPECT_EQ(LockHolders(lockPath).at(0).Pid, other->Pid());
+  putOff.Run("firing", "The second firing is saved", save("second"));
+  putOff.Run("symbol", "The symbol is saved", save("symbol"));
+  putOff.TryNow();
+  EXPECT_NE(putOff.Shown().find("The second firing is saved once it is done.\n\rThe symbol is "
+                                "saved once it is done."),
+            std::string::npos)
+      << putOff.Shown();
+  EXPECT_TRUE(done.empty());
+
+  other.reset();
+  putOff.TryNow();
+  EXPECT_EQ(done, (std::vector<std::string>{"second", "symbol"}));
+  EXPECT_FALSE(putOff.Waiting());
+  EXPECT_EQ(putOff.Note(), nullptr);
+
+  // The end: what still waits opens the wait window, and is done once the holder lets go.
+  other = std::make_unique<TOtherProgramLock>(lockPath);
+  putOff.Run("firing", "The last firing is saved", save("last"));
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& wait = static_cast<TfrmLockWait&>(d);
+    other.reset();
+    wait.TryNow();
+  });
+  putOff.Finish();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmLockWait"});
+  EXPECT_EQ(done.back(), "last");
+  EXPECT_FALSE(putOff.Waiting());
+  EXPECT_TRUE(prompt.Messages.empty());
 }
 
 }  // namespace vx

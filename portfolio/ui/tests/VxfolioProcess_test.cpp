@@ -13,10 +13,11 @@
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/OtherProgramLock.h"
 #include "platform/testsupport/Pictures.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/tests/PortfolioFixtures.h"
-#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -115,6 +116,33 @@ TEST(VxfolioProgram, AScreenshotPicturesAMessageBoxAtStartAndEnds) {
   EXPECT_EQ(run.Errors.find("\"Portfolio Manager\""), std::string::npos)
       << "the window behind the box was pictured: " << run.Errors;
   EXPECT_FALSE(QImage(shot).isNull());
+}
+
+// At start another program holds the tables' lock, stopped: the program waits in the wait
+// window, which the picture shows (vxfolio-start-wait.png); the picture's end gives the wait up,
+// and the program ends without having changed the tables.
+TEST(VxfolioProgram, AWaitForTheTablesAtStartShowsItsWindow) {
+  TSavedGlobals saved;
+  TestRoot root;
+  AddPortfolio(5, "Metals", {{57, "Gold"}});
+  WriteChartSequence(12);
+  std::string db = GetDbFolder();
+  if (db.back() != '/') db += '/';
+  TOtherProgramLock other(db + ".vxdb.lock");
+  ASSERT_TRUE(other.Held());
+  other.Stop();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const QString shot = QString::fromStdString(root.File("wait.png"));
+  const TRun run =
+      Vxfolio({"--root", QString::fromStdString(root.Str()), "--screenshot", shot}, env);
+  EXPECT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_NE(run.Errors.find("screenshot " + shot.toStdString() + " \"Vexor\""), std::string::npos)
+      << run.Errors;
+  ASSERT_FALSE(QImage(shot).isNull());
+  fs::copy_file(shot.toStdString(), PicturePath("vxfolio-start-wait.png"),
+                fs::copy_options::overwrite_existing);
+  EXPECT_EQ(ReadChartSequence(), 12);
 }
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -22,6 +23,8 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/FileKeeping.h"
+#include "platform/testsupport/OtherProgramLock.h"
+#include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/TempDir.h"
 #include "utilities/cdsedit/TableEditModel.h"
 #include "utilities/cdsedit/tests/TableFixtures.h"
@@ -457,6 +460,33 @@ TEST_F(FormTest, ATableOpenedByItsPathShowsItsFolderOrIsNamedWithWhy) {
             "Not a valid data packet: row 1 holds \"Bogus\", which is no field of the table in \"" +
                 (dir / "Portfols.cds") + "\"");
   EXPECT_EQ(form->ClientDataSet1.FilePath(), other.File("Mine.cds"));
+}
+
+// At the editor's start another program holds the tables' lock, stopped: the table named by
+// --open waits in the wait window over the painted editor, which the picture shows (and leaves,
+// cdsedit-start-wait.png); the picture's end gives the wait up and the program ends, the table
+// as it was.
+TEST(TableEditorStart, AWaitForTheTablesAtStartShowsItsWindow) {
+  TempDir root;
+  LayOutRoot(root.Str());
+  const std::string charts = root.File("db/Charts.cds"), shot = root.File("shot.png");
+  cdstest::WriteCharts(charts);
+  const std::string before = ReadWholeFile(charts);
+  TOtherProgramLock other(root.File("db/.vxdb.lock"));
+  ASSERT_TRUE(other.Held());
+  other.Stop();
+  QProcess p;
+  p.start(QStringLiteral(CDSEDIT_PATH),
+          {"--root", QString::fromStdString(root.Path()), "--open", "Charts.cds", "--screenshot",
+           QString::fromStdString(shot)});
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs)) << "the start waited unseen";
+  const std::string errors = p.readAllStandardError().toStdString();
+  EXPECT_EQ(p.exitCode(), 0) << errors;
+  EXPECT_NE(errors.find("screenshot " + shot + " \"Vexor\""), std::string::npos) << errors;
+  ASSERT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+  std::filesystem::copy_file(shot, PicturePath("cdsedit-start-wait.png"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(ReadWholeFile(charts), before);
 }
 
 }  // namespace vx

@@ -31,9 +31,12 @@
 #include "core/tests/SavedGlobals.h"
 #include "core/ui/PriceEdit.h"
 #include "core/ui/ScriptedModal.h"
+#include "core/ui/VxMessageBox.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
+#include "platform/testsupport/OtherProgramLock.h"
+#include "platform/testsupport/Pictures.h"
 #include "tools/LineTool.h"
 
 namespace vx {
@@ -146,6 +149,16 @@ struct ChartWindowAlerts : ::testing::TestWithParam<TRoad> {
   static void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
+  // The market's bar on Date: it closes at 3100, over "CL > 3000".
+  static TBar BarOver3000(double Date) {
+    TBar bar;
+    bar.Date = Date;
+    bar.Open = 2880;
+    bar.High = 3110;
+    bar.Low = 2870;
+    bar.Close = 3100;
+    return bar;
+  }
   std::vector<Held> State() const {
     std::vector<Held> s;
     for (int i = 0; i < alerts->List().Count(); ++i)
@@ -233,14 +246,8 @@ TEST_P(ChartWindowAlerts, BarsTheMarketHasNotMadeLeaveEveryAlertAsItWas) {
     charttest::WriteTxt(root.data, "F1", bars);  // the root's first chart file
     w.DataFeed().ReloadBars();
   } else {
-    TBar bar;
-    bar.Date = next;
-    bar.Open = 2880;
-    bar.High = 3110;
-    bar.Low = 2870;
-    bar.Close = 3100;
     TFeedRefusal refusal;
-    ASSERT_TRUE(w.DataFeed().ApplyFeedBar("SPX", "D", bar, &refusal)) << refusal.Why;
+    ASSERT_TRUE(w.DataFeed().ApplyFeedBar("SPX", "D", BarOver3000(next), &refusal)) << refusal.Why;
   }
   Settle();
   ASSERT_FALSE(Chart().ProvisionalBar);
@@ -258,6 +265,55 @@ TEST_P(ChartWindowAlerts, BarsTheMarketHasNotMadeLeaveEveryAlertAsItWas) {
   EXPECT_TRUE(reread.List().Item(0)->Triggered);
   EXPECT_EQ(reread.List().Item(0)->TriggerTime, next);
   EXPECT_FALSE(reread.List().Item(2)->Triggered);
+}
+
+// The alert file has a second name, so its saves write it in place, and another program reads
+// it, stopped while it holds the file's lock. A bar of the feed fires two alerts: the window goes
+// on without a wait window and the firings hold in the list, while their save waits; a note
+// names the reader and the file (alert-save-waits.png), and once the reader lets go the firings
+// are saved, under both names.
+using AlertFileReadByAnotherProgram = ChartWindowAlerts;
+
+TEST_F(AlertFileReadByAnotherProgram, AFeedBarsFiringIsSavedOnceTheReaderLetsGo) {
+  TChartChildWindow& w = Open();
+  const std::string second = GetAlertsFolder() + "/alerts-second.vx";
+  ASSERT_EQ(::link(file.c_str(), second.c_str()), 0);
+  const std::string saved = Bytes(file);
+  TOtherProgramLock reader(file, LOCK_SH);
+  ASSERT_TRUE(reader.Held());
+  reader.Stop();
+
+  const TBar bar = BarOver3000(Chart().GetBar(40).Date + 3);
+  TFeedRefusal refusal;
+  ASSERT_TRUE(w.DataFeed().ApplyFeedBar("SPX", "D", bar, &refusal)) << refusal.Why;
+  Settle();
+  EXPECT_EQ(State()[0], (Held{true, bar.Date}));
+  EXPECT_EQ(State()[1], (Held{true, bar.Date}));
+  EXPECT_TRUE(modal.Shown.empty());
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(Bytes(file), saved);
+  ASSERT_TRUE(alerts->PutOff().Waiting());
+  alerts->PutOff().TryNow();
+  ASSERT_NE(alerts->PutOff().Note(), nullptr);
+  alerts->PutOff().Note()->grab().save(QString::fromStdString(PicturePath("alert-save-waits.png")));
+  const std::string& note = alerts->PutOff().Shown();
+  EXPECT_NE(note.find("(process " + std::to_string(reader.Pid()) + "), is using \"" + file + "\"."),
+            std::string::npos)
+      << note;
+  EXPECT_NE(note.find("The alerts' firings are saved in \"" + file + "\" once it is done."),
+            std::string::npos)
+      << note;
+
+  reader.Release();
+  alerts->PutOff().TryNow();
+  EXPECT_FALSE(alerts->PutOff().Waiting());
+  EXPECT_EQ(alerts->PutOff().Note(), nullptr);
+  EXPECT_EQ(Bytes(second), Bytes(file));
+  TProgramAlertList reread(owner, formulatest::NoDayStudies(), false);
+  ASSERT_EQ(reread.List().Count(), 5);
+  EXPECT_TRUE(reread.List().Item(0)->Triggered);
+  EXPECT_EQ(reread.List().Item(1)->TriggerTime, bar.Date);
+  EXPECT_TRUE(prompt.Messages.empty());
 }
 
 // A live chart window's surroundings: "ES" in 5-minute bars from a scripted quote service, in
