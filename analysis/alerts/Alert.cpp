@@ -231,8 +231,9 @@ void TAlert::Trigger(double time) {
   Triggered = true;
   TriggerTime = time;
   // Saved before anything can wait on the user, so that a firing is never lost.
-  owner_.SaveFiring(*this);
+  const bool announce = owner_.SaveFiring(*this);
   owner_.RefreshWindows();
+  if (!announce) return;
   IAlertHost& host = owner_.Host();
   const std::string sound = SoundBaseName(Sound);
   if (!sound.empty()) host.PlaySound(owner_.SoundsFolder() + sound);
