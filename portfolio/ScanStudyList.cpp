@@ -6,6 +6,8 @@
 #include "core/settings/Folders.h"
 #include "core/text/FileValues.h"
 #include "core/studies/Studies.h"
+#include "platform/fs/FileLock.h"
+#include "platform/ini/IniFile.h"
 #include "studies/setups/DayStudies.h"
 #include "studies/setups/SetupStudy.h"
 
@@ -91,17 +93,31 @@ void TScanStudyList::SetStudy(int Index, std::unique_ptr<TStudy> Study) {
 void TScanStudyList::ReadChecks() {
   TVxIniFile set(kScanSetSection, options_->FileName());
   set.Open();
-  for (TScanItem& item : items_)
+  readChecks_.clear();
+  for (TScanItem& item : items_) {
     item.Checked = !item.IsHeading() && set.ReadBool(item.Study->Code);
+    readChecks_.push_back(item.Checked);
+  }
   set.Close();
 }
 
 void TScanStudyList::WriteChecks() {
-  TVxIniFile set(kScanSetSection, options_->FileName());
-  set.Open();
-  for (const TScanItem& item : items_)
-    if (!item.IsHeading()) set.WriteBool(item.Study->Code, item.Checked);
-  set.Close();
+  const std::string& path = options_->FileName();
+  // Read and written under one hold of the file's lock: what the stored checks are decides what
+  // is written.
+  FileLock lock(IniFile::LockPath(path));
+  IniFile ini(path);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const TScanItem& item = items_[i];
+    if (item.IsHeading()) continue;
+    const bool changed = i >= readChecks_.size() || item.Checked != readChecks_[i];
+    const std::string& code = item.Study->Code;
+    ini.WriteBool(kScanSetSection, code,
+                  changed ? item.Checked : ini.ReadBool(kScanSetSection, code, false));
+  }
+  ini.UpdateFile();
+  readChecks_.clear();
+  for (const TScanItem& item : items_) readChecks_.push_back(item.Checked);
 }
 
 int32_t TScanStudyList::ReadBarsUsed() { return options_->ReadInteger(kBarsUsedKey); }

@@ -60,6 +60,9 @@ class TScanStudyList {
   void SetStudy(int Index, std::unique_ptr<TStudy> Study);
 
   void ReadChecks();
+  // Writes the checks changed here since they were read or last written, and the stored ones of
+  // the others: another scanner's choices saved meanwhile stay (the list keeps showing its own).
+  // Throws std::runtime_error when the file cannot be written.
   void WriteChecks();
   int32_t ReadBarsUsed();
   void WriteBarsUsed(int32_t Bars);
@@ -73,6 +76,8 @@ class TScanStudyList {
  private:
   std::unique_ptr<TVxIniFile> options_;
   std::vector<TScanItem> items_;
+  // Each item's check as last read or written.
+  std::vector<bool> readChecks_;
 };
 
 // The bars a study looks back from the bar it tests: twice its longest length and one (the

@@ -230,9 +230,13 @@ void TAlert::Trigger(double time) {
   if (Triggered) return;
   Triggered = true;
   TriggerTime = time;
-  // Saved before anything can wait on the user, so that a firing is never lost.
+  // Saved before anything can wait on the user, so that a firing is never lost; the save
+  // announces it.
   owner_.SaveFiring(*this);
   owner_.RefreshWindows();
+}
+
+void TAlert::Announce() {
   IAlertHost& host = owner_.Host();
   const std::string sound = SoundBaseName(Sound);
   if (!sound.empty()) host.PlaySound(owner_.SoundsFolder() + sound);

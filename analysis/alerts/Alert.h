@@ -92,8 +92,12 @@ class TAlert : public TAlertData {
   virtual void ReadXml(const pugi::xml_node& element);
   // Fires at Time (the date-time of the bar that met the condition): triggered, saved, the
   // windows refreshed, the sound started, then the dialog (one at a time) or the flash.
-  // Nothing when the alert is triggered already.
+  // Nothing when the alert is triggered already. Where the save finds that another program
+  // saved a firing of the alert first, or deleted it, the alert is as that program left it and
+  // the firing is not announced again.
   virtual void Trigger(double time);
+  // Tells the firing: its sound, and its dialog or the alert button's flash.
+  void Announce();
   virtual void WriteXml(pugi::xml_node& element) const;
   // A new bar of Symbol and Interval (the reporting chart's texts): when the alert is armed, its
   // symbol is the bar's and the condition holds, its firing is queued.
@@ -146,6 +150,9 @@ class TAlert : public TAlertData {
   TAlertList& Owner() const { return owner_; }
 
   const uint64_t Id;  // unique in the run: what queued work finds the alert by
+  // The alert of the file this one was read or last saved as, by its place there; -1 for one
+  // added since.
+  int ReadAs = -1;
   TFormula* Compiled = nullptr;  // held by the shared formula table
   bool Connected = true;
   float LastQuotePrice = -1.0f;

@@ -1,9 +1,11 @@
 // The main window's one list of alerts and their file "alerts.vx" in the root's alerts folder.
-// The list owns its alerts; every change a user makes and every firing saves the whole file.
+// The list owns its alerts; every change a user makes and every firing saves the list, against
+// the file as another program may have saved it meanwhile.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@ namespace vx {
 
 class IAlertHost;
 class TAlertShared;
+struct TListMerge;
+class TXmlRead;
 
 class TAlertList {
  public:
@@ -61,14 +65,26 @@ class TAlertList {
   // does not compile loads with its error: one message names the file, and each such alert with
   // its line and the error.
   void Load(bool subscribe);
-  // Writes the file anew; refused with the reason when it cannot be written (the file stays as
-  // it was), or when the last load left something out and no copy of the file could be kept.
+  // Saves the list against the file as stored now, under its lock (".alerts.vx.lock"): what this
+  // program changed since it read or last saved the file (an alert added, deleted, fired, edited)
+  // is applied to the alerts another program saved meanwhile, and the list becomes the one
+  // written (another program's alerts, firings and edits taken in, its deletions too). A change
+  // that another program's change of the same alert collides with, or of an alert another program
+  // deleted, is not saved: the host names it, and the alert stays as stored (two firings of one
+  // alert keep the one saved first, without a word). A file that became no list of alerts is kept
+  // as "alerts.vx.bad-" + the time and the list written whole; one another program wrote with
+  // something left out is kept beside itself first, named. Refused with the reason when the file
+  // cannot be written (the file and the list stay as they were), or when a load left something out
+  // and no copy of the file could be kept.
   [[nodiscard]] std::optional<TRefusal> Save();
   // Save, a failure shown by the host.
   void SaveAndTell();
   // Save after Alert fired: a failure is shown by the host as the firing that was not saved,
   // once while the reason stays the same (a firing is no act of the user's, and the next ones
-  // would only repeat it).
+  // would only repeat it). Where another program holds the file, the save is made once it lets
+  // go (IAlertHost::RunWhenFree). The firing is announced (TAlert::Announce) once the save is
+  // made, unless the file held a firing of the alert another program saved first or no longer
+  // held the alert; a save that waits or fails announces it at once.
   void SaveFiring(const TAlert& alert);
   void RefreshWindows();
 
@@ -94,16 +110,43 @@ class TAlertList {
 
  private:
   void ShowNextPopup();
+  // Each alert of the list element in the order of the file, read (not compiled), to Take with
+  // its element; an element that is no alert the list reads is left out of Read, with why.
+  void ReadAlerts(TXmlRead& read, const pugi::xml_node& alerts,
+                  const std::function<void(std::unique_ptr<TAlert>, const pugi::xml_node&)>& take);
+  // The file as stored now (under its lock), each alert as this program writes it; refused with
+  // the reason when what another program left in it cannot be kept.
+  struct TStored;
+  std::optional<TRefusal> ReadStored(TStored& stored);
+  // The list becomes the merged one just written: this program's alerts taken as stored, another
+  // program's made, the ones it deleted retired.
+  void TakeMerged(const TListMerge& merged);
+  std::unique_ptr<TAlert> AlertOfText(const std::string& text);
+  // Announces the firings not yet told: after a save made (Saved), only those the file holds.
+  void AnnounceSaved(bool saved);
+  // Names the changes the merge did not save.
+  void TellConflicts(const TListMerge& merged, const std::vector<std::string>& names);
   // The alerts of the file whose conditions did not compile, each named with its line.
   void ReportFailed(const std::vector<std::string>& failed, size_t count);
   IAlertHost& host_;
   TAlertShared& shared_;
   std::string fileName_, soundsFolder_;
   std::vector<std::unique_ptr<TAlert>> items_;
+  // The alerts deleted by another program, kept until the work at hand that may still hold them
+  // is done.
+  std::vector<std::unique_ptr<TAlert>> retired_;
+  bool subscribe_ = true;
+  // The file's alerts as last read or written, each as this program writes an alert
+  // (TAlert::ReadAs indexes them), and a digest of its bytes then (none while no file was read
+  // or written): a file of the same bytes at a save is not read again.
+  std::vector<std::string> read_;
+  std::optional<std::pair<size_t, size_t>> readBytes_;
   // What the last load left out of the file; a save may write over it only once it is kept.
   std::optional<TPartialRead> partial_;
   // Why the last firing was not saved, as said; empty once a save succeeds.
   std::string firingRefusal_;
+  // The firings (alert id, time) whose save is to say whether they are told.
+  std::vector<std::pair<uint64_t, double>> unannounced_;
   uint64_t lastId_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::deque<uint64_t> popups_;

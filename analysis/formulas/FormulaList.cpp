@@ -1,6 +1,7 @@
 #include "analysis/formulas/FormulaList.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <pugixml.hpp>
@@ -11,8 +12,11 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/text/XmlRead.h"
+#include "core/text/ListMerge.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileLock.h"
+#include "platform/fs/SideLock.h"
 
 namespace vx {
 
@@ -64,6 +68,71 @@ void ForgetSaid(const std::string& path) {
   said.erase(path);
 }
 
+// One "formula" element of the file, as the list writes it and as a save compares it.
+void AppendItem(pugi::xml_node formulas, const TFormulaItem& item) {
+  pugi::xml_node f = formulas.append_child("formula");
+  f.append_attribute("caption") = item.Caption.c_str();
+  f.append_attribute("hint") = item.Hint.c_str();
+  f.append_attribute("menuGroup") = item.MenuGroup.c_str();
+  f.append_attribute("syntaxFormula") = item.SyntaxFormula.c_str();
+  f.append_attribute("comment") = item.Comment.c_str();
+}
+
+std::string ItemText(const TFormulaItem& item) {
+  pugi::xml_document doc;
+  AppendItem(doc, item);
+  return ElementText(doc.first_child());
+}
+
+std::vector<std::string> ItemTexts(const std::vector<TFormulaItem>& items) {
+  std::vector<std::string> texts;
+  texts.reserve(items.size());
+  for (const TFormulaItem& item : items) texts.push_back(ItemText(item));
+  return texts;
+}
+
+TFormulaItem ItemOf(const pugi::xml_node& n) {
+  TFormulaItem item;
+  item.Caption = GetAttrString(n, "caption", "");
+  item.Hint = GetAttrString(n, "hint", "");
+  item.MenuGroup = GetAttrString(n, "menuGroup", "");
+  item.SyntaxFormula = GetAttrString(n, "syntaxFormula", "");
+  item.Comment = GetAttrString(n, "comment", "");
+  return item;
+}
+
+TFormulaItem ItemOfText(const std::string& text) {
+  pugi::xml_document doc;
+  LoadXmlText(doc, text);
+  return ItemOf(doc.document_element());
+}
+
+// The items of the list element; the others are left out of Read, each with why.
+std::vector<TFormulaItem> ReadItems(TXmlRead& read, const pugi::xml_node& formulas) {
+  std::vector<TFormulaItem> items;
+  for (const pugi::xml_node n : formulas.children()) {
+    if (n.type() != pugi::node_element) continue;
+    if (const std::string a = OverlongAttribute(n, kMaxFormulaLength); !a.empty()) {
+      read.LeaveOut(n, "the formula was left out, its \"" + a + "\" is longer than " +
+                           std::to_string(kMaxFormulaLength) + " characters.");
+      continue;
+    }
+    const std::string caption = GetAttrString(n, "caption", "");
+    const std::string syntax = GetAttrString(n, "syntaxFormula", "");
+    if (caption.empty() || syntax.empty()) {
+      read.LeaveOut(n, "the <" + std::string(n.name()) + "> was left out, it has no \"" +
+                           (caption.empty() ? "caption" : "syntaxFormula") + "\".");
+      continue;
+    }
+    items.push_back(ItemOf(n));
+  }
+  return items;
+}
+
+std::pair<size_t, size_t> Digest(const std::string& bytes) {
+  return {bytes.size(), std::hash<std::string>{}(bytes)};
+}
+
 }  // namespace
 
 TFormulaItem MakeFormulaItem(const std::string& caption, const std::string& menuGroup,
@@ -89,6 +158,8 @@ TFormulaList TFormulaList::AtPath(const std::string& path) { return TFormulaList
 void TFormulaList::Load() {
   Items.clear();
   partial_.reset();
+  read_.clear();
+  readBytes_.reset();
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) {
     ForgetSaid(path_);
@@ -97,6 +168,7 @@ void TFormulaList::Load() {
   TXmlRead read;
   std::string why;
   const pugi::xml_node formulas = LoadXmlList(read, path_, "formulas", why);
+  if (!read.Text().empty()) readBytes_ = Digest(read.Text());
   if (!formulas) {
     // None of it was read: a save would write an empty list in its place.
     partial_.emplace(path_);
@@ -105,28 +177,8 @@ void TFormulaList::Load() {
     return;
   }
   TPartialRead partial(path_);
-  for (const pugi::xml_node n : formulas.children()) {
-    if (n.type() != pugi::node_element) continue;
-    if (const std::string a = OverlongAttribute(n, kMaxFormulaLength); !a.empty()) {
-      read.LeaveOut(n, "the formula was left out, its \"" + a + "\" is longer than " +
-                           std::to_string(kMaxFormulaLength) + " characters.");
-      continue;
-    }
-    const std::string caption = GetAttrString(n, "caption", "");
-    const std::string syntax = GetAttrString(n, "syntaxFormula", "");
-    if (caption.empty() || syntax.empty()) {
-      read.LeaveOut(n, "the <" + std::string(n.name()) + "> was left out, it has no \"" +
-                           (caption.empty() ? "caption" : "syntaxFormula") + "\".");
-      continue;
-    }
-    TFormulaItem item;
-    item.Caption = caption;
-    item.Hint = GetAttrString(n, "hint", "");
-    item.MenuGroup = GetAttrString(n, "menuGroup", "");
-    item.SyntaxFormula = syntax;
-    item.Comment = GetAttrString(n, "comment", "");
-    Items.push_back(std::move(item));
-  }
+  Items = ReadItems(read, formulas);
+  read_ = ItemTexts(Items);
   // What no formula took (another spelling of an attribute, a second list, text) in the order
   // of the file, with the formulas refused.
   for (std::string& left : read.LeftOut()) partial.LeftOut(std::move(left));
@@ -149,39 +201,62 @@ std::optional<TRefusal> TFormulaList::Save() {
 }
 
 void TFormulaList::Write() {
+  FileLock lock(SideLockPath(path_));
   std::string keptAs;
+  std::error_code ec;
   if (partial_) {
     // What the list could not take stays with its owner: the file as it was is kept beside the
     // one written now. (Gone meanwhile, there is nothing to keep.)
-    std::error_code ec;
     if (std::filesystem::exists(path_, ec) && !partial_->KeepAside())
       throw std::runtime_error(partial_->Describe());
     keptAs = partial_->KeptAs();
     partial_.reset();
   }
+  // The list as another program may have saved it since; what of it this list cannot take is
+  // kept beside it first, so.
+  std::vector<std::string> stored = read_;
+  std::string storedLeftOut;
+  if (std::filesystem::exists(path_, ec) &&
+      !(readBytes_ && *readBytes_ == Digest(ReadWholeFile(path_)))) {
+    TXmlRead read;
+    std::string why;
+    const pugi::xml_node formulas = LoadXmlList(read, path_, "formulas", why);
+    TPartialRead partial(path_);
+    if (formulas) {
+      stored = ItemTexts(ReadItems(read, formulas));
+      for (std::string& left : read.LeftOut()) partial.LeftOut(std::move(left));
+    } else {
+      partial.LeftOut(why);
+    }
+    if (partial.Partial()) {
+      if (!partial.KeepAside()) throw std::runtime_error(partial.Describe());
+      storedLeftOut = partial.Describe();
+    }
+  }
   const std::string kept =
       keptAs.empty() ? std::string() : "The file as it was is kept as \"" + keptAs + "\".";
+  const std::vector<std::string> merged =
+      MergedTexts(MergeWithStored(read_, ItemsOfRead(read_, ItemTexts(Items)), stored));
   auto doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("VX4");
   root.append_attribute("version") = "4.01";
   pugi::xml_node formulas = root.append_child("formulas");
-  for (const TFormulaItem& item : Items) {
-    pugi::xml_node f = formulas.append_child("formula");
-    f.append_attribute("caption") = item.Caption.c_str();
-    f.append_attribute("hint") = item.Hint.c_str();
-    f.append_attribute("menuGroup") = item.MenuGroup.c_str();
-    f.append_attribute("syntaxFormula") = item.SyntaxFormula.c_str();
-    f.append_attribute("comment") = item.Comment.c_str();
-  }
+  for (const std::string& item : merged) AppendElementText(formulas, item);
+  const std::string bytes = XmlDocumentBytes(*doc);
   try {
-    SaveXmlDocument(*doc, path_);
+    WriteFileAtomically(path_, bytes);
   } catch (const std::exception& e) {
     if (kept.empty()) throw;
     throw std::runtime_error(e.what() + std::string("\r\n") + kept);
   }
+  Items.clear();
+  for (const std::string& item : merged) Items.push_back(ItemOfText(item));
+  read_ = merged;
+  readBytes_ = Digest(bytes);
   ForgetSaid(path_);
   // Where the file as it was went is news to the user.
   if (!kept.empty()) ShowMessageBox("\"" + path_ + "\" was saved.\r\n" + kept);
+  if (!storedLeftOut.empty()) ShowMessageBox(storedLeftOut);
 }
 
 bool TFormulaList::GetItem(int index, TFormulaItem& item) const {

@@ -41,8 +41,13 @@ class TFormulaList : public IFormulaList {
   // and the next Save keeps the file beside itself so. Either message comes once while the file
   // stays as it is, whichever list reads it.
   void Load() override;
-  // Writes the file atomically; refused with the reason when it cannot be written. A copy kept
-  // of the file as it was is named in a message.
+  // Writes the list against the file as stored now, under its lock (".<name>.lock"): the items
+  // this list added, deleted and moved since it read or wrote the file are added to, deleted from
+  // and moved in the stored list (an item saved over is one deleted and one added), so that what
+  // another program saved meanwhile stays; the list becomes the one written. Refused with the
+  // reason when it cannot be written, or when the stored file became one that cannot be read
+  // (it is then kept as it is). A copy kept of the file as it was is named in a message; one
+  // another program wrote with something left out is kept beside itself first, so.
   [[nodiscard]] std::optional<TRefusal> Save();
   int Count() const override { return int(Items.size()); }
   bool GetItem(int index, TFormulaItem& item) const override;
@@ -70,6 +75,11 @@ class TFormulaList : public IFormulaList {
   // What the last load could not take of the file (all of it when it was refused): the file is
   // kept beside itself before the next save writes over it.
   std::optional<TPartialRead> partial_;
+  // The items of the file as last read or written (what this list changed since is told from
+  // them), and a digest of its bytes then (none while no file was read or written): a file of
+  // the same bytes at a save is not read again.
+  std::vector<std::string> read_;
+  std::optional<std::pair<size_t, size_t>> readBytes_;
 };
 
 }  // namespace vx

@@ -52,9 +52,7 @@ TSymbolHistory ReadSymbolHistory() {
   return h;
 }
 
-void WriteSymbolHistory(const std::vector<std::string>& symbols, bool sorted) {
-  WriteIniList("Symbols", symbols, sorted);
-}
+void SortSymbolHistory(bool sorted) { WriteIniListEdit("Symbols", {}, !sorted, {}, sorted); }
 
 bool NewLiveChart(TProgramSettings& settings, const std::string& symbol,
                   const std::string& interval, const std::string& barsText, bool allSessions,

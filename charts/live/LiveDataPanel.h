@@ -36,8 +36,9 @@ const std::vector<std::string>& FixedIntervals();
 // Symbols from the VX.INI list section "Symbols" (with its sorted flag); intervals: the fixed ones
 // and those of the list section "Intervals", sorted as interval names.
 TSymbolHistory ReadSymbolHistory();
-// "Sorted" of the symbol history menu: the box's items with the new sorted flag written back.
-void WriteSymbolHistory(const std::vector<std::string>& symbols, bool sorted);
+// "Sorted" of the symbol history menu: the new sorted flag written, and the history as stored
+// now (with the symbols another program added since the box was filled) sorted when it is set.
+void SortSymbolHistory(bool sorted);
 
 // The live chart command: stores the bar count in Settings (and VX.INI [Livedata] BarCount), has
 // Open open the chart (symbol, interval, bar count, all sessions), and writes the interval to

@@ -3,19 +3,30 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <pugixml.hpp>
 #include <string_view>
 
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
+#include "core/text/ListMerge.h"
 #include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileLock.h"
+#include "platform/fs/SideLock.h"
 #include "platform/quotes/QuoteService.h"
 
 namespace vx {
 
 namespace {
+
 constexpr const char* kQuoteElement = "quote";
+
+std::pair<size_t, size_t> Digest(const std::string& bytes) {
+  return {bytes.size(), std::hash<std::string>{}(bytes)};
+}
+
 }  // namespace
 
 // ---- TQuoteRecord ------------------------------------------------------------------------------
@@ -25,13 +36,6 @@ TQuoteRecord::TQuoteRecord(vx::quotes::IQuoteClient* service, std::string symbol
     : Symbol(std::move(symbol)) {
   if (service) Snapshot = service->CreateSnapshot();
   Subscribe(subscribe, std::move(handler));
-}
-
-std::unique_ptr<TQuoteRecord> TQuoteRecord::CreateFromXml(vx::quotes::IQuoteClient* service,
-                                                          const pugi::xml_node& element,
-                                                          bool subscribe, TQuoteHandler handler) {
-  return std::make_unique<TQuoteRecord>(service, GetAttrString(element, "symbol", ""), subscribe,
-                                        std::move(handler));
 }
 
 void TQuoteRecord::Subscribe(bool subscribe, TQuoteHandler handler) {
@@ -96,10 +100,6 @@ uint32_t TQuoteRecord::FieldColor(int code) const {
   return kQuoteWhite;
 }
 
-void TQuoteRecord::WriteXml(pugi::xml_node& parent) const {
-  parent.append_child(kQuoteElement).append_attribute("symbol") = Symbol.c_str();
-}
-
 // ---- TQuoteRecordList --------------------------------------------------------------------------
 
 TQuoteRecordList::TQuoteRecordList(vx::quotes::IQuoteClient* service)
@@ -144,6 +144,9 @@ TQuoteRecord* TQuoteRecordList::FindBySnapshot(const vx::quotes::IQuoteSnapshot*
 void TQuoteRecordList::Load(TQuoteHandler handler) {
   refusedWhy_.clear();
   partial_.reset();
+  read_.clear();
+  stored_.clear();
+  storedBytes_.reset();
   std::error_code ec;
   if (!std::filesystem::exists(FileName, ec)) return;
   TXmlRead read;
@@ -154,7 +157,14 @@ void TQuoteRecordList::Load(TQuoteHandler handler) {
     ShowMessageBox("error in \"" + FileName + "\": " + why);
     return;
   }
-  ReadXml(read, quotes, std::move(handler));
+  read_ = stored_ = ReadSymbols(read, quotes);
+  storedBytes_ = Digest(read.Text());
+  // After the first subscription the service refuses, the later records do not subscribe.
+  bool subscribe = true;
+  for (const std::string& symbol : read_) {
+    records_.push_back(std::make_unique<TQuoteRecord>(Service, symbol, subscribe, handler));
+    if (subscribe && !records_.back()->Subscribed) subscribe = false;
+  }
   TPartialRead partial(FileName);
   for (std::string& left : read.LeftOut()) partial.LeftOut(std::move(left));
   if (partial.Partial()) {
@@ -165,9 +175,9 @@ void TQuoteRecordList::Load(TQuoteHandler handler) {
   }
 }
 
-void TQuoteRecordList::ReadXml(TXmlRead& read, const pugi::xml_node& quotes,
-                               TQuoteHandler handler) {
-  bool subscribe = true;
+std::vector<std::string> TQuoteRecordList::ReadSymbols(TXmlRead& read,
+                                                       const pugi::xml_node& quotes) {
+  std::vector<std::string> symbols;
   for (pugi::xml_node child : quotes.children()) {
     if (child.type() != pugi::node_element) continue;
     // Both stay in the kept copy: a row of no symbol is nothing the list shows, and a child of
@@ -177,17 +187,45 @@ void TQuoteRecordList::ReadXml(TXmlRead& read, const pugi::xml_node& quotes,
           child, "the element <" + std::string(child.name()) + "> is no <" + kQuoteElement + ">.");
       continue;
     }
-    if (GetAttrString(child, "symbol", "").empty()) {
+    std::string symbol = GetAttrString(child, "symbol", "");
+    if (symbol.empty()) {
       read.LeaveOut(child,
                     "the <" + std::string(kQuoteElement) + "> was left out, it has no \"symbol\".");
       continue;
     }
-    records_.push_back(TQuoteRecord::CreateFromXml(Service, child, subscribe, handler));
-    if (subscribe && !records_.back()->Subscribed) subscribe = false;
+    symbols.push_back(std::move(symbol));
   }
+  return symbols;
 }
 
-bool TQuoteRecordList::Save() const {
+bool TQuoteRecordList::ReadStored(std::vector<std::string>& stored) const {
+  stored = stored_;
+  std::error_code ec;
+  if (!std::filesystem::exists(FileName, ec)) {
+    // Nobody's list: this one is written whole.
+    stored = read_;
+    return true;
+  }
+  if (storedBytes_ && *storedBytes_ == Digest(ReadWholeFile(FileName))) return true;
+  TXmlRead read;
+  std::string why;
+  const pugi::xml_node quotes = LoadXmlList(read, FileName, "quotes", why);
+  if (!quotes) {
+    ShowMessageBox("\"" + FileName + "\" could not be read (" + why + "); it is kept unchanged");
+    return false;
+  }
+  stored = ReadSymbols(read, quotes);
+  TPartialRead partial(FileName);
+  for (std::string& left : read.LeftOut()) partial.LeftOut(std::move(left));
+  if (partial.Partial()) {
+    const bool kept = partial.KeepAside();
+    ShowMessageBox(partial.Describe());
+    return kept;
+  }
+  return true;
+}
+
+bool TQuoteRecordList::Save() {
   if (!refusedWhy_.empty()) {
     ShowMessageBox("\"" + FileName + "\" could not be read (" + refusedWhy_ +
                    "); it is kept unchanged");
@@ -197,13 +235,25 @@ bool TQuoteRecordList::Save() const {
     ShowMessageBox(partial_->Describe());
     return false;
   }
-  auto doc = NewXmlDocument();
-  pugi::xml_node root = doc->append_child("VX4");
-  root.append_attribute("version") = "4.01";
-  pugi::xml_node quotes = root.append_child("quotes");
-  for (const auto& r : records_) r->WriteXml(quotes);
   try {
-    SaveXmlDocument(*doc, FileName);
+    FileLock lock(SideLockPath(FileName));
+    std::vector<std::string> stored;
+    if (!ReadStored(stored)) return false;
+    std::vector<std::string> symbols;
+    for (const auto& r : records_) symbols.push_back(r->Symbol);
+    const std::vector<std::string> merged =
+        MergedTexts(MergeWithStored(read_, ItemsOfRead(read_, symbols), stored));
+    auto doc = NewXmlDocument();
+    pugi::xml_node root = doc->append_child("VX4");
+    root.append_attribute("version") = "4.01";
+    pugi::xml_node quotes = root.append_child("quotes");
+    for (const std::string& symbol : merged)
+      quotes.append_child(kQuoteElement).append_attribute("symbol") = symbol.c_str();
+    const std::string bytes = XmlDocumentBytes(*doc);
+    WriteFileAtomically(FileName, bytes);
+    read_ = std::move(symbols);
+    stored_ = merged;
+    storedBytes_ = Digest(bytes);
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
     return false;

@@ -42,10 +42,6 @@ class TQuoteRecord {
   // it; the record is subscribed when the service accepted the symbol.
   TQuoteRecord(vx::quotes::IQuoteClient* service, std::string symbol, bool subscribe,
                TQuoteHandler handler);
-  // The symbol from the element's attribute "symbol" (empty when missing).
-  static std::unique_ptr<TQuoteRecord> CreateFromXml(vx::quotes::IQuoteClient* service,
-                                                     const pugi::xml_node& element, bool subscribe,
-                                                     TQuoteHandler handler);
   // Ends the subscription.
   ~TQuoteRecord();
   TQuoteRecord(const TQuoteRecord&) = delete;
@@ -59,8 +55,6 @@ class TQuoteRecord {
   // Tick (34): red when its text ends in '-', green in '+'; Net (35): green from 0 up, red below;
   // white otherwise and without a snapshot.
   uint32_t FieldColor(int code) const;
-  // Appends <quote symbol="..."/>.
-  void WriteXml(pugi::xml_node& parent) const;
   // The quote list's entry of another symbol on this record's row: the subscription ends, the
   // snapshot subscribes to Symbol and starts.
   void ChangeSymbol(const std::string& symbol);
@@ -103,20 +97,25 @@ class TQuoteRecordList {
   // does not parse or holds no "quotes" element adds nothing either: "error in ", the quoted file
   // name and why.
   void Load(TQuoteHandler handler);
-  // Replaces the list file (root "VX4" version "4.01", "quotes", one "quote" per record in list
-  // order); false after telling why it could not be written. A list file that Load refused is
-  // never replaced: the list then holds none of its quotes, and writing it would wipe the
-  // user's list (false after saying the file is kept).
-  bool Save() const;
+  // Writes the list file (root "VX4" version "4.01", "quotes", one "quote" per symbol) against
+  // the file as stored now, under its lock (".quotes.vx.lock"): the symbols this list added and
+  // removed since it read or wrote the file are added to and removed from the stored list, so
+  // that those another program added or removed meanwhile stay so (a symbol entered over another
+  // is one removed and one added). False after telling why it could not be written. A list file
+  // that Load refused, or that another program left as no list of quotes, is never replaced:
+  // writing it would wipe the user's list (false after saying the file is kept). One that
+  // another program wrote with something left out is kept beside itself first, named.
+  bool Save();
 
   std::string FileName;  // the alerts folder's "quotes.vx"
   vx::quotes::IQuoteClient* Service;
 
  private:
-  // One record per "quote" child of the "quotes" element, in order; a child of another name or
-  // without a symbol is left out of Read and named. After the first subscription the service
-  // refuses, the later records do not subscribe.
-  void ReadXml(TXmlRead& Read, const pugi::xml_node& quotes, TQuoteHandler handler);
+  // The symbols of the "quote" children of the "quotes" element, in order; a child of another
+  // name or without a symbol is left out of Read and named.
+  static std::vector<std::string> ReadSymbols(TXmlRead& Read, const pugi::xml_node& quotes);
+  // The list file as stored now, for a save: false after telling why it is not to be written.
+  bool ReadStored(std::vector<std::string>& stored) const;
 
   std::vector<std::unique_ptr<TQuoteRecord>> records_;
   // Why the last Load refused the file (empty when it did not): it is not to be written over.
@@ -124,6 +123,13 @@ class TQuoteRecordList {
   // What the last Load left out of the file: the file as it was is kept beside it, and while it
   // cannot be, it is not written over.
   std::optional<TPartialRead> partial_;
+  // The symbols as the list held them when it last read or wrote the file: what it changed since
+  // is told from them.
+  std::vector<std::string> read_;
+  // The symbols of the file as last read or written, and a digest of its bytes then (none while
+  // no file was read or written): a file of the same bytes at a save is not read again.
+  std::vector<std::string> stored_;
+  std::optional<std::pair<size_t, size_t>> storedBytes_;
 };
 
 }  // namespace vx

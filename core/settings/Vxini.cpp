@@ -1,12 +1,14 @@
 #include "core/settings/Vxini.h"
 
 #include "core/text/ComUtils.h"
+#include "core/text/ListMerge.h"
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
 #include "platform/fs/FileLock.h"
 #include "platform/ini/IniFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <unordered_map>
@@ -312,6 +314,29 @@ void AddRecentListItem(const std::string& Section, const std::string& Item) {
     }
   items.insert(items.begin(), Item);
   WriteListKeys(ini, Section, read, items, std::nullopt);
+}
+
+void SortSymbolList(std::vector<std::string>& Items) {
+  std::stable_sort(Items.begin(), Items.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) <
+             std::tolower(static_cast<unsigned char>(y));
+    });
+  });
+}
+
+void WriteIniListEdit(const std::string& Section, const std::vector<std::string>& Read,
+                      bool ReadSorted, const std::vector<std::string>& Edited, bool Sorted) {
+  const std::string path = GetVXIniPath();
+  // The list is read and written back: the other program must not add an item in between.
+  vx::FileLock lock(vx::IniFile::LockPath(path));
+  vx::IniFile ini(path);
+  const TListKeys stored = ReadListKeys(ini, Section);
+  std::vector<std::string> items =
+      MergedTexts(MergeWithStored(Read, ItemsOfRead(Read, Edited), ListItems(stored)));
+  const bool sorted = Sorted != ReadSorted ? Sorted : ini.ReadBool(Section, "Sorted", false);
+  if (sorted) SortSymbolList(items);
+  WriteListKeys(ini, Section, stored, items, sorted);
 }
 
 void WritePathSetting(const std::string& Key, const std::string& Path) {

@@ -127,6 +127,16 @@ void WriteIniList(const std::string& Section, const std::vector<std::string>& St
 // Moves or adds Item to the front of a most-recent-first list; the list never shrinks. Written
 // back as WriteIniList writes, with "Sorted" left as it stands.
 void AddRecentListItem(const std::string& Section, const std::string& Item);
+// The order of a sorted list: without regard to case, as the list boxes sort; equal texts keep
+// their order.
+void SortSymbolList(std::vector<std::string>& Items);
+// An edit of a list (Read and ReadSorted: the list and its "Sorted" as the edit began with
+// them) written against the section as stored now, as WriteIniList writes: the items the edit
+// deleted go, its order holds for the items it kept where it moved any, and what another program
+// added or removed meanwhile stays so (ListMerge.h). "Sorted" is the edit's where it changed it,
+// else as stored, and a list that is sorted then is written sorted.
+void WriteIniListEdit(const std::string& Section, const std::vector<std::string>& Read,
+                      bool ReadSorted, const std::vector<std::string>& Edited, bool Sorted);
 
 // Remembered folders, VX.INI [paths].
 void WritePathSetting(const std::string& Key, const std::string& Path);

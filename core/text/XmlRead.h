@@ -33,6 +33,8 @@ class TXmlRead {
   pugi::xml_document& Doc() { return doc_; }
   const pugi::xml_document& Doc() const { return doc_; }
   const std::string& Path() const { return path_; }
+  // The bytes parsed.
+  const std::string& Text() const { return text_; }
 
   // The line (from 1) at which Node begins; 0 when that cannot be told.
   int LineOf(const pugi::xml_node& Node) const;

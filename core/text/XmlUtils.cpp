@@ -217,10 +217,26 @@ std::unique_ptr<pugi::xml_document> NewXmlDocument() {
   return doc;
 }
 
-void SaveXmlDocument(const pugi::xml_document& Doc, const std::string& Path) {
+std::string XmlDocumentBytes(const pugi::xml_document& Doc) {
   std::ostringstream out;
   Doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-  vx::WriteFileAtomically(Path, out.str());
+  return out.str();
+}
+
+void SaveXmlDocument(const pugi::xml_document& Doc, const std::string& Path) {
+  vx::WriteFileAtomically(Path, XmlDocumentBytes(Doc));
+}
+
+std::string ElementText(const pugi::xml_node& Element) {
+  std::ostringstream out;
+  Element.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
+}
+
+void AppendElementText(pugi::xml_node Parent, const std::string& Text) {
+  pugi::xml_document fragment;
+  if (!LoadXmlText(fragment, Text)) return;
+  if (const pugi::xml_node e = fragment.document_element()) Parent.append_copy(e);
 }
 
 }  // namespace vx

@@ -71,9 +71,17 @@ pugi::xml_node LoadXmlList(TXmlRead& Read, const std::string& Path, const char* 
 // none is.
 std::string OverlongAttribute(const pugi::xml_node& Element, size_t Limit);
 
+// An element with all it holds as one line of text, as a list saved against what is stored
+// compares its items (ListMerge.h); AppendElementText appends the element of such a text to
+// Parent (nothing for a text that holds none).
+std::string ElementText(const pugi::xml_node& Element);
+void AppendElementText(pugi::xml_node Parent, const std::string& Text);
+
 // A new document holding the declaration <?xml version="1.0"?>; the caller adds the root element.
 std::unique_ptr<pugi::xml_document> NewXmlDocument();
 // Saves Doc indented, replacing Path atomically. Throws std::runtime_error.
 void SaveXmlDocument(const pugi::xml_document& Doc, const std::string& Path);
+// The bytes SaveXmlDocument writes.
+std::string XmlDocumentBytes(const pugi::xml_document& Doc);
 
 }  // namespace vx

@@ -1,5 +1,7 @@
 // The alert file "alerts/alerts.vx": read, saved, read again and saved again; the alerts alike,
 // the two saves the same bytes, and what the first save wrote read whole (no copy kept beside).
+// Then the input as another program's save under a list that adds an alert: the save merges
+// the two, and what it wrote holds that alert.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -75,6 +77,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       for (int i = 0; i < list.Count(); ++i)
         if (!Alike(*list.Item(i), *again.Item(i))) std::abort();
       if (again.Save() || vx::ReadWholeFile(file) != first) std::abort();
+    }
+  }
+  {
+    QuietHost host;
+    vx::TAlertShared shared(vx::SetupFormulaStudies(), "", 45366.0);
+    const std::string other = folder.Path() + "/other.vx";
+    vx::TAlertList list(host, shared, other, "/", false);
+    folder.Write("other.vx", std::string_view(reinterpret_cast<const char*>(data), size));
+    vx::TAlertValues v;
+    v.Symbol = "OURS";
+    v.Formula = v.SyntaxFormula = "cl > 1";
+    list.Append(list.CreateAlert(vx::akLastBar, v));
+    if (!list.Save()) {
+      vx::TAlertList again(host, shared, other, "/", false);
+      bool found = false;
+      for (int i = 0; i < again.Count(); ++i) found = found || again.Item(i)->Symbol == "OURS";
+      if (!found || again.Count() != list.Count()) std::abort();
     }
   }
   vx::SetMessagePrompt(previous);

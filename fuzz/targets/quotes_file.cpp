@@ -1,5 +1,8 @@
-// The quote list file "alerts/quotes.vx": read, saved and read again, its records alike.
+// The quote list file "alerts/quotes.vx": read, saved and read again, its records alike; then
+// the input as another program's save under a list that added a symbol: what the save wrote
+// holds it.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/settings/Folders.h"
@@ -38,6 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (again.Count() != count) std::abort();
       for (int i = 0; i < count; ++i)
         if (again.Get(i)->Symbol != list.Get(i)->Symbol) std::abort();
+    }
+  }
+  std::filesystem::remove(folder.Path() + "/alerts/quotes.vx");
+  {
+    vx::TQuoteRecordList list(nullptr);
+    list.Load({});
+    list.Add("OURS", {});
+    folder.Write("alerts/quotes.vx", std::string_view(reinterpret_cast<const char*>(data), size));
+    if (list.Save()) {
+      vx::TQuoteRecordList again(nullptr);
+      again.Load({});
+      bool found = false;
+      for (int i = 0; i < again.Count(); ++i) found = found || again.Get(i)->Symbol == "OURS";
+      if (!found) std::abort();
     }
   }
   SetRootFolder("");

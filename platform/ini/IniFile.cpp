@@ -4,11 +4,11 @@
 #include "platform/fs/FileLock.h"
 #include "platform/fs/KeptAside.h"
 #include "platform/fs/PathCase.h"
+#include "platform/fs/SideLock.h"
 #include "platform/ini/IniStore.h"
 #include "platform/ini/IniText.h"
 
 #include <sys/stat.h>
-#include <filesystem>
 #include <string_view>
 
 namespace vx {
@@ -238,19 +238,6 @@ void ApplyTo(std::vector<std::string>& Lines, const IniFile::Change& C) {
   }
 }
 
-// Beside the file the settings are written to, spelled one way whatever the way there: two
-// symbolic links to one file take one lock, and a thread holding it takes it again.
-std::string LockPathOf(const std::string& LinkOrPath) {
-  std::string Path = SaveTargetOf(LinkOrPath);
-  std::error_code ec;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(Path, ec);
-  if (!ec) Path = canonical.string();
-  size_t slash = Path.rfind('/');
-  std::string folder = slash == npos ? "" : Path.substr(0, slash + 1);
-  std::string name = slash == npos ? Path : Path.substr(slash + 1);
-  return folder + "." + name + ".lock";
-}
-
 // A missing file reads as empty; an unreadable one must fail before a write, or its content
 // would be lost.
 IniText LoadForWrite(const std::string& Path) {
@@ -267,7 +254,7 @@ IniText LoadForWrite(const std::string& Path) {
 
 }  // namespace
 
-std::string IniFile::LockPath(const std::string& FileName) { return LockPathOf(FileName); }
+std::string IniFile::LockPath(const std::string& FileName) { return SideLockPath(FileName); }
 
 IniFile::IniFile(std::string FileName) : Path(std::move(FileName)), Shared(inistore::Text(Path)) {}
 
@@ -468,7 +455,7 @@ std::string IniFile::Write(bool OnlyWhenDamaged) {
     DropChanges();
     return {};
   }
-  FileLock lock(LockPathOf(Path));
+  FileLock lock(SideLockPath(Path));
   IniText fresh;
   try {
     fresh = LoadForWrite(Path);

@@ -162,6 +162,33 @@ TEST_F(ScannerTest, ChecksAndBarsUsedAreKeptInTheDeskFile) {
   EXPECT_NE(desk.find("BarsUsed=100"), std::string::npos);
 }
 
+// Two scanners over one desk file (another user's, or a second one started beside an open one):
+// each writes the checks it changed, the other's choices stay.
+TEST_F(ScannerTest, EachScannerWritesTheChecksItChangedOnly) {
+  const auto checked = [](const TScanStudyList& list) {
+    std::vector<std::string> codes;
+    for (const TScanItem& item : list.Items())
+      if (item.Checked) codes.push_back(item.Study->Code);
+    return codes;
+  };
+  using Codes = std::vector<std::string>;
+  TScanStudyList a, b;
+  a.SetChecked(a.IndexOfCode("IB/NR"), true);
+  a.WriteChecks();
+  b.SetChecked(b.IndexOfCode("SOUP"), true);
+  b.WriteChecks();
+  EXPECT_EQ(checked(TScanStudyList()), (Codes{"IB/NR", "SOUP"}));
+  a.SetChecked(a.IndexOfCode("IB/NR"), false);
+  a.SetChecked(a.IndexOfCode("NR"), true);
+  a.WriteChecks();
+  b.WriteChecks();  // another scan there, nothing changed
+  EXPECT_EQ(checked(TScanStudyList()), (Codes{"NR", "SOUP"}));
+  EXPECT_EQ(checked(b), (Codes{"SOUP"}));  // it shows its own choices
+  b.CheckAll(false);
+  b.WriteChecks();
+  EXPECT_EQ(checked(TScanStudyList()), (Codes{"NR"}));
+}
+
 // Daily charts are scanned, intraday ones skipped; a chart that cannot be loaded is a failure and
 // one without a bar on the date gives "N/A".
 TEST_F(ScannerTest, WhatEachChartGives) {

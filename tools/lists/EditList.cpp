@@ -1,30 +1,21 @@
 #include "tools/lists/EditList.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/settings/Vxini.h"
 
 namespace vx {
 
-void SortSymbolList(std::vector<std::string>& items) {
-  std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) <
-             std::tolower(static_cast<unsigned char>(y));
-    });
-  });
-}
-
 void TEditListModel::Load() {
-  items_.clear();
-  bool sorted = false;
-  ReadIniList(section_, items_, sorted);
+  ReadIniList(section_, read_, readSorted_);
+  items_ = read_;
   Selected = items_.empty() ? -1 : 0;
-  SetSorted(sorted);
+  SetSorted(readSorted_);
 }
 
-void TEditListModel::Save() const { WriteIniList(section_, items_, sorted_); }
+void TEditListModel::Save() const {
+  WriteIniListEdit(section_, read_, readSorted_, items_, sorted_);
+}
 
 void TEditListModel::Sort() {
   const std::string selected = CanDelete() ? items_[std::size_t(Selected)] : std::string();

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace vx {
+#include "core/settings/Vxini.h"
 
-// The order of a sorted symbol list: without regard to case, as the list boxes sort; equal
-// texts keep their order.
-void SortSymbolList(std::vector<std::string>& items);
+namespace vx {
 
 // The list as the dialog shows it.
 class TEditListModel {
@@ -21,8 +19,9 @@ class TEditListModel {
   const std::string& Section() const { return section_; }
   // The section's items (read unsorted, then sorted when its flag says so), the first selected.
   void Load();
-  // Writes the items, "last item" (-1 for none) and "Sorted" over the keys they were read from
-  // (WriteIniList): the section's other keys stay.
+  // Writes the edit against the section as stored now (WriteIniListEdit): the items deleted go,
+  // the order given holds for the others, "Sorted" is written when it was changed, and the items
+  // another program added meanwhile (a symbol of a chart opened) stay.
   void Save() const;
 
   const std::vector<std::string>& Items() const { return items_; }
@@ -44,6 +43,9 @@ class TEditListModel {
   std::string section_;
   std::vector<std::string> items_;
   bool sorted_ = false;
+  // The section as Load read it.
+  std::vector<std::string> read_;
+  bool readSorted_ = false;
 };
 
 class IEditListDialog {

@@ -54,6 +54,32 @@ TEST(MyAlerts, SavingOverAnEntryAsksAndMovesItLast) {
   EXPECT_EQ(again.GetCaption(3), "gap");
 }
 
+// Two dialogs over one file (two users' programs): each save applies its own change to the list
+// as the other saved it, and shows the list it wrote.
+TEST(MyAlerts, EachDialogsSaveKeepsWhatTheOtherSaved) {
+  Library a;
+  ASSERT_FALSE(a.list.Save());
+  TFormulaList otherList = TFormulaList::AtPath(a.dir / "MyAlerts.xml");
+  TMyAlertsModel other{otherList};
+  const auto order = [](const TFormulaList& list) {
+    std::string s;
+    for (const auto& i : list.Items) s += (s.empty() ? "" : ",") + i.Caption;
+    return s;
+  };
+  a.prompt.Answers = {mrYes};
+  EXPECT_TRUE(a.model.Delete(0));  // Breakout
+  // The other dialog still shows it, and moves Reversal above it.
+  EXPECT_EQ(other.Move("Weekly", 1, -1), 0);
+  EXPECT_EQ(order(TFormulaList::AtPath(a.dir / "MyAlerts.xml")), "Reversal,Gap,Inside");
+  EXPECT_EQ(order(otherList), "Reversal,Gap,Inside");
+  EXPECT_TRUE(a.model.Save("<Not Grouped>", "New1", "", "t9"));
+  EXPECT_TRUE(other.Save("Weekly", "New2", "", "t8"));
+  EXPECT_EQ(order(TFormulaList::AtPath(a.dir / "MyAlerts.xml")),
+            "Reversal,Gap,Inside,New1,New2");
+  EXPECT_EQ(order(otherList), "Reversal,Gap,Inside,New1,New2");
+  EXPECT_EQ(a.prompt.Messages.size(), 1u);  // the question of the deletion alone
+}
+
 TEST(MyAlerts, GroupsMovesAndDeletes) {
   Library l;
   EXPECT_EQ(l.model.Groups(), (std::vector<std::string>{"Weekly", "<Not Grouped>"}));

@@ -59,7 +59,7 @@ TEST(LivePanel, NewLiveChartStoresItsSettings) {
 
   // The history: the list sections of VX.INI, the intervals sorted as interval names.
   WriteIniList("Intervals", {"120", "2"}, false);
-  WriteSymbolHistory({"NQ", "ES"}, true);
+  WriteIniList("Symbols", {"NQ", "ES"}, true);
   const TSymbolHistory h = ReadSymbolHistory();
   EXPECT_EQ(h.Symbols, (std::vector<std::string>{"NQ", "ES"}));
   EXPECT_TRUE(h.Sorted);

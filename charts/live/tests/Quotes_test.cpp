@@ -135,6 +135,39 @@ TEST_F(QuoteRecords, ChildrenThatAreNoQuotesAreNamedAndKept) {
   EXPECT_EQ(vx::ReadWholeFile(kept[0]), text);
 }
 
+// Two programs' quote lists over one file: each save adds and removes its own symbols in the
+// list as the other saved it.
+TEST_F(QuoteRecords, EachProgramsSaveKeepsWhatTheOtherSaved) {
+  root.Write("alerts/quotes.vx",
+             "<VX4 version=\"4.01\"><quotes><quote symbol=\"ES\"/><quote symbol=\"SPX\"/>"
+             "</quotes></VX4>");
+  TQuoteRecordList a(client.get()), b(client.get());
+  a.Load({});
+  b.Load({});
+  const auto symbols = [this] {
+    TQuoteRecordList reader(client.get());
+    reader.Load({});
+    std::vector<std::string> out;
+    for (int i = 0; i < reader.Count(); ++i) out.push_back(reader.Get(i)->Symbol);
+    return out;
+  };
+  using Texts = std::vector<std::string>;
+  a.Add("AAPL", {});
+  ASSERT_TRUE(a.Save());
+  b.Add("MSFT", {});
+  ASSERT_TRUE(b.Save());
+  EXPECT_EQ(symbols(), (Texts{"ES", "SPX", "AAPL", "MSFT"}));
+  // A symbol entered over another, a row deleted: the other's additions stay.
+  a.Get(1)->ChangeSymbol("NQ");
+  a.Remove(a.Get(0));
+  ASSERT_TRUE(a.Save());
+  EXPECT_EQ(symbols(), (Texts{"NQ", "AAPL", "MSFT"}));
+  b.Remove(b.Get(2));  // MSFT
+  ASSERT_TRUE(b.Save());
+  EXPECT_EQ(symbols(), (Texts{"NQ", "AAPL"}));
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
 TEST_F(QuoteRecords, AListFileThatCouldNotBeParsedIsNotSavedOver) {
   const std::string broken = "<VX4><quotes><quote symbol=\"IBM\"></quotes>";
   root.Write("alerts/quotes.vx", broken);

@@ -166,11 +166,7 @@ void TLiveDataPanel::FillAtStart(const TProgramSettings& settings) {
 
 void TLiveDataPanel::SwitchSorted() {
   sorted_ = !sorted_;
-  std::vector<std::string> items;
-  for (int i = 0; i < SymbolComboBox->count(); ++i)
-    items.push_back(SymbolComboBox->itemText(i).toStdString());
-  if (sorted_) SortSymbolList(items);
-  WriteSymbolHistory(items, sorted_);
+  SortSymbolHistory(sorted_);
   ReloadLists();
 }
 

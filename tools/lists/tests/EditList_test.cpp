@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "core/settings/Vxini.h"
 #include "core/tests/SavedGlobals.h"
@@ -46,6 +47,46 @@ TEST(EditList, SymbolHistoryEditing) {
   EditSymbolHistory(dialog, [&] { ++reloads; });
   EXPECT_EQ(dialog.shown, 1);
   EXPECT_EQ(reloads, 1) << "reloaded after Cancel too";
+}
+
+// The history changes while the dialog is open (another program opens a chart of a symbol, or
+// the other user edits it): OK applies the dialog's own edit to the list as stored.
+TEST(EditList, OKAppliesTheEditToTheHistoryAsStored) {
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(TEditListModel&)> edit;
+    std::function<void()> elsewhere;
+    Texts stored;
+    bool sorted;
+  };
+  const auto addIbm = [] { AddRecentListItem("Symbols", "IBM"); };
+  const Case cases[] = {
+      {"deleted here, added there", [](TEditListModel& m) { m.Selected = 2, m.Delete(); },
+       addIbm, {"IBM", "NQ", "ES"}, false},
+      {"moved here, added there", [](TEditListModel& m) { m.Selected = 2, m.MoveUp(); }, addIbm,
+       {"IBM", "NQ", "YM", "ES"}, false},
+      {"sorted here, added there", [](TEditListModel& m) { m.SetSorted(true); }, addIbm,
+       {"ES", "IBM", "NQ", "YM"}, true},
+      {"nothing here, deleted there", [](TEditListModel&) {},
+       [] { WriteIniList("Symbols", {"ES"}, true); }, {"ES"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSavedGlobals saved;
+    TestRoot root;
+    WriteIniList("Symbols", {"NQ", "ES", "YM"}, false);
+    TEditListModel m;
+    m.Load();
+    c.edit(m);
+    c.elsewhere();
+    m.Save();
+    Texts items;
+    bool sorted = false;
+    ReadIniList("Symbols", items, sorted);
+    EXPECT_EQ(items, c.stored);
+    EXPECT_EQ(sorted, c.sorted);
+  }
 }
 
 TEST(KeyShortcuts, TheListHoldsEveryKeyWithItsActionInOneColumn) {

@@ -284,6 +284,7 @@ TEST_F(AlertFileReadByAnotherProgram, AFeedBarsFiringIsSavedOnceTheReaderLetsGo)
   reader.Stop();
 
   const TBar bar = BarOver3000(Chart().GetBar(40).Date + 3);
+  const int flashed = owner.flashes;
   TFeedRefusal refusal;
   ASSERT_TRUE(w.DataFeed().ApplyFeedBar("SPX", "D", bar, &refusal)) << refusal.Why;
   Settle();
@@ -291,6 +292,7 @@ TEST_F(AlertFileReadByAnotherProgram, AFeedBarsFiringIsSavedOnceTheReaderLetsGo)
   EXPECT_EQ(State()[1], (Held{true, bar.Date}));
   EXPECT_TRUE(modal.Shown.empty());
   EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(owner.flashes, flashed + 2);  // told while their save waits
   EXPECT_EQ(Bytes(file), saved);
   ASSERT_TRUE(alerts->PutOff().Waiting());
   alerts->PutOff().TryNow();
@@ -314,6 +316,7 @@ TEST_F(AlertFileReadByAnotherProgram, AFeedBarsFiringIsSavedOnceTheReaderLetsGo)
   EXPECT_TRUE(reread.List().Item(0)->Triggered);
   EXPECT_EQ(reread.List().Item(1)->TriggerTime, bar.Date);
   EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(owner.flashes, flashed + 2);  // and not told again by the save
 }
 
 // A live chart window's surroundings: "ES" in 5-minute bars from a scripted quote service, in

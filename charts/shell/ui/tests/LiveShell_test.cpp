@@ -714,6 +714,14 @@ TEST_F(LiveShell, SymbolHistorySortedAndEdited) {
   main->Action(TCmd::EditSymbolHistory)->trigger();
   EXPECT_EQ(modal.Shown, std::vector<std::string>{"TEditListBaseForm"});
   EXPECT_EQ(Items(Panel().SymbolComboBox), (std::vector<std::string>{"CL", "NQ"}));
+
+  // A symbol another program added since the box was filled stays when "Sorted" is switched.
+  AddRecentListItem("Symbols", "IBM");
+  items[0]->trigger();
+  ReadIniList("Symbols", stored, sorted);
+  EXPECT_EQ(stored, (std::vector<std::string>{"IBM", "CL", "NQ"}));
+  EXPECT_FALSE(sorted);
+  EXPECT_EQ(Items(Panel().SymbolComboBox), (std::vector<std::string>{"IBM", "CL", "NQ"}));
 }
 
 TEST_F(LiveShell, AlertListButtonCaptionFlashAndCommand) {
