@@ -5,9 +5,10 @@
 //              OPEN HIGH LOW CLOSE [VOLUME [OPENINTEREST]]
 // The packed date and time (kinds 0 to 2) and the date-time (kinds 3 and up) both come from
 // yyyymmdd and hhmm. --socket names the main program's socket (the user's "VX_BAR_UPDATE-<uid>"
-// when absent). Exit 0 when the main program was told, 3 when none listens, 4 when the socket is
-// another user's, 2 on bad arguments (a bar that is none included, with the reason), 1 when the
-// array cannot be had.
+// when absent). Exit 0 when the main program took the bar, 3 when none listens, 4 when the socket
+// is another user's, 5 when the main program listens but the bar did not reach it (no room for
+// it while a message box stands), 2 on bad arguments (a bar that is none included, with the
+// reason), 1 when the array cannot be had.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

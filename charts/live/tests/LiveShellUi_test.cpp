@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,21 @@ TFeedRead IndexRead(uint32_t index) {
   return read;
 }
 uint32_t IndexOf(const TFeedRead& read) { return uint32_t(std::stoul(read.Text)); }
+
+// A message box standing, its own event loop running, until Dismiss holds (or the ceiling passes).
+void StandBox(const std::function<bool()>& dismiss) {
+  QEventLoop box;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &box, [&] {
+    if (dismiss()) box.quit();
+  });
+  look.start(1);
+  QTimer ceiling;
+  ceiling.setSingleShot(true);
+  QObject::connect(&ceiling, &QTimer::timeout, &box, &QEventLoop::quit);
+  ceiling.start(kEventCeilingMs);
+  box.exec();
+}
 
 }  // namespace
 
@@ -238,17 +254,7 @@ TEST(BarFeedOverSockets, AFloodWhileABoxStandsIsBoundedAndLosesNoBarRead) {
         if (handed.back() != kBox) return;
         // The box stands until the bars fill the room for them.
         boxStands = true;
-        QEventLoop box;
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, &box, [&] {
-          if (listening->Waiting() >= kRoom) box.quit();
-        });
-        look.start(1);
-        QTimer ceiling;
-        ceiling.setSingleShot(true);
-        QObject::connect(&ceiling, &QTimer::timeout, &box, &QEventLoop::quit);
-        ceiling.start(kEventCeilingMs);
-        box.exec();
+        StandBox([&] { return listening->Waiting() >= kRoom; });
         boxClosed = true;
       },
       UniqueName("flood"), kRoom);
@@ -325,6 +331,85 @@ TEST(BarFeedOverSockets, AFloodWhileABoxStandsIsBoundedAndLosesNoBarRead) {
   for (size_t i = 1; i < turns.size(); ++i)
     ASSERT_LE(turns[i] - turns[i - 1], std::size_t(TBarUpdateListener::kHandedPerTurn)) << i;
   EXPECT_GT(turns.size(), want.size() / TBarUpdateListener::kHandedPerTurn);
+}
+
+// Feed programs started all at once while a message box stands, more than there is room for:
+// the first fill the room, the next wait (told so) and the rest are refused at once. Each ends
+// with 0 only when its bar was taken, and every one that did is handed on once the box is
+// closed; a refused one says why, with its own status.
+TEST(BarFeedOverSockets, EveryFeedProgramThatEndsWithZeroIsHandedOn) {
+  TSavedGlobals saved;
+  TestRoot root;
+  const QString bin = QString::fromLocal8Bit(std::getenv("VX_ROOT_DIR")) + "/bin";
+  constexpr std::size_t kRoom = 4, kWaitingSenders = 2;
+  constexpr uint32_t kBox = 1000;  // the kind of the notice whose bar shows the box
+  constexpr int kSenders = 10;
+  // One record of this test's own: the notices' kinds tell the feed programs apart.
+  const QString record = QString::number(500 + ::getpid() % 500);
+  std::vector<std::unique_ptr<QProcess>> senders;
+  auto start = [&](const QString& socket, uint32_t kind) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(bin + "/vxsharebar",
+             QStringList{"--socket", socket, "--kind", QString::number(kind), record, "es", "5",
+                         "es", "20240315", "0930", "1", "2", "0.5", "1.5"});
+    return p;
+  };
+  auto ended = [&] {
+    return std::count_if(senders.begin(), senders.end(), [](const std::unique_ptr<QProcess>& p) {
+      return p->state() == QProcess::NotRunning;
+    });
+  };
+  TBarUpdateListener* listening = nullptr;
+  std::vector<uint32_t> handed;
+  bool boxClosed = false;
+  TBarUpdateListener listener(
+      [](uint32_t kind, uint32_t) { return IndexRead(kind); },
+      [&](const TFeedRead& read) {
+        if (IndexOf(read) != kBox) {
+          handed.push_back(IndexOf(read));
+          return;
+        }
+        // The box stands until the room is full and every feed program that does not wait for
+        // it has ended.
+        for (uint32_t k = 0; k < kSenders; ++k) senders.push_back(start(listening->Name(), k));
+        StandBox([&] {
+          return listening->Waiting() >= kRoom &&
+                 ended() >= std::ptrdiff_t(kSenders - kWaitingSenders);
+        });
+        boxClosed = true;
+      },
+      UniqueName("senders"), kRoom, nullptr, kWaitingSenders);
+  listening = &listener;
+  ASSERT_TRUE(listener.Listening());
+
+  const std::unique_ptr<QProcess> first = start(listener.Name(), kBox);
+  ASSERT_TRUE(Pump([&] { return boxClosed && ended() == kSenders; }));
+  Pump([&] { return first->state() == QProcess::NotRunning; });
+  EXPECT_EQ(first->exitCode(), 0);
+  ASSERT_TRUE(Pump([&] { return listener.Waiting() == 0; }));
+  QCoreApplication::processEvents();
+
+  std::vector<uint32_t> endedWithZero;
+  int refused = 0;
+  for (uint32_t k = 0; k < kSenders; ++k) {
+    QProcess& p = *senders[k];
+    if (p.exitCode() == 0) {
+      endedWithZero.push_back(k);
+      continue;
+    }
+    ++refused;
+    EXPECT_EQ(p.exitCode(), 5) << k;
+    EXPECT_EQ(p.readAll().toStdString(),
+              "vxsharebar: the bar was written; the main program has no room for more bars now "
+              "(they wait while a message box stands) and refused it: the bar did not reach it\n")
+        << k;
+  }
+  std::sort(handed.begin(), handed.end());
+  EXPECT_EQ(handed, endedWithZero);
+  EXPECT_EQ(endedWithZero.size(), kRoom + kWaitingSenders);
+  EXPECT_EQ(refused, int(kSenders - kRoom - kWaitingSenders));
+  EXPECT_EQ(listener.WaitingSenders(), 0u);
 }
 
 TEST(QuoteCollector, RegistersBothAndUnregistersTheFileUpdatesOnly) {

@@ -5,11 +5,14 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QVariant>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
-#include "platform/sharebar/SharedBarLayout.h"
 #include "platform/bytes/LittleEndian.h"
+#include "platform/sharebar/NoticeAnswer.h"
+#include "platform/sharebar/SharedBarLayout.h"
 
 namespace vx {
 
@@ -18,6 +21,32 @@ namespace {
 // What a socket takes in ahead of its notices being read: a feed program that sends faster than
 // notices are read waits on its socket rather than filling the program's memory.
 constexpr qint64 kSocketBuffer = 64 * 8;
+// Answers a feed program leaves unread: past them it is answered no more (it does not wait for
+// its answers, and they would only fill the program's memory).
+constexpr qint64 kUnreadAnswers = 64;
+// Marks a socket whose feed program was told that its notice waits for room.
+constexpr char kToldWaits[] = "vxToldWaits";
+
+// Hands each connection on as it is accepted, before anything of it is read: its peer's user is
+// known then, whether the feed program is still connected or has sent its notice and hung up.
+class TNoticeServer : public QLocalServer {
+ public:
+  TNoticeServer(QObject* parent, std::function<void(qintptr)> take)
+      : QLocalServer(parent), take_(std::move(take)) {}
+
+ protected:
+  void incomingConnection(quintptr socketDescriptor) override { take_(qintptr(socketDescriptor)); }
+
+ private:
+  std::function<void(qintptr)> take_;
+};
+
+void Answer(QLocalSocket* socket, char answer) {
+  if (socket->state() != QLocalSocket::ConnectedState || socket->bytesToWrite() >= kUnreadAnswers)
+    return;
+  socket->write(&answer, 1);
+  socket->flush();
+}
 
 }  // namespace
 
@@ -29,12 +58,14 @@ long long PeerUserId(qintptr socketDescriptor) {
 }
 
 TBarUpdateListener::TBarUpdateListener(TRead read, THand hand, const QString& name,
-                                       std::size_t capacity, QObject* parent)
+                                       std::size_t capacity, QObject* parent,
+                                       std::size_t waitingSenders)
     : QObject(parent),
-      server_(new QLocalServer(this)),
+      server_(new TNoticeServer(this, [this](qintptr fd) { Take(fd); })),
       read_(std::move(read)),
       hand_(std::move(hand)),
-      queue_(capacity) {
+      queue_(capacity),
+      waitingSenders_(waitingSenders) {
   QString socket = name;
   if (socket.isEmpty()) {
     std::string why;
@@ -49,7 +80,6 @@ TBarUpdateListener::TBarUpdateListener(TRead read, THand hand, const QString& na
   QLocalServer::removeServer(socket);
   if (!server_->listen(socket))
     error_ = QStringLiteral("Cannot listen on \"%1\": %2.").arg(socket, server_->errorString());
-  connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
 
 TBarUpdateListener::~TBarUpdateListener() { server_->close(); }
@@ -58,41 +88,68 @@ bool TBarUpdateListener::Listening() const { return server_->isListening(); }
 
 QString TBarUpdateListener::Name() const { return server_->fullServerName(); }
 
-void TBarUpdateListener::Accept() {
-  while (!queue_.Full()) {
-    QLocalSocket* socket = server_->nextPendingConnection();
-    if (!socket) return;
-    if (PeerUserId(socket->socketDescriptor()) != (long long)::getuid()) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    socket->setReadBufferSize(kSocketBuffer);
-    // A socket whose feed program hung up goes once its notices are read.
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Pull(socket); });
-    // Read at once, whatever stands on the screen: the feed program may write the record again.
-    // Handing the read on waits for the event loop: it may show a message, whose own loop can
-    // see the feed program hang up and delete the socket while it is still emitting this signal.
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Pull(socket); });
-    Pull(socket);
+std::size_t TBarUpdateListener::WaitingSenders() const {
+  return std::size_t(std::count_if(waiting_.begin(), waiting_.end(),
+                                   [](const QPointer<QLocalSocket>& s) { return !s.isNull(); }));
+}
+
+void TBarUpdateListener::Take(qintptr socketDescriptor) {
+  if (PeerUserId(socketDescriptor) != (long long)::getuid()) {
+    ::close(int(socketDescriptor));
+    return;
   }
+  auto* socket = new QLocalSocket(server_);
+  if (!socket->setSocketDescriptor(socketDescriptor)) {
+    ::close(int(socketDescriptor));
+    delete socket;
+    return;
+  }
+  socket->setReadBufferSize(kSocketBuffer);
+  // A socket whose feed program hung up goes once its notices are read.
+  connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Pull(socket); });
+  // Read at once, whatever stands on the screen: the feed program may write the record again.
+  // Handing the read on waits for the event loop: it may show a message, whose own loop can
+  // see the feed program hang up and delete the socket while it is still emitting this signal.
+  connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Pull(socket); });
+  Pull(socket);
 }
 
 void TBarUpdateListener::Pull(QLocalSocket* socket) {
   bool taken = false;
-  while (!queue_.Full() && socket->bytesAvailable() >= 8) {
+  while (socket->bytesAvailable() >= 8) {
+    if (queue_.Full()) {
+      const bool listed = std::any_of(waiting_.begin(), waiting_.end(),
+                                      [&](const QPointer<QLocalSocket>& s) { return s == socket; });
+      if (!listed && WaitingSenders() >= waitingSenders_) {
+        Refuse(socket);
+        break;
+      }
+      if (!listed) waiting_.emplace_back(socket);
+      if (!socket->property(kToldWaits).toBool()) {
+        socket->setProperty(kToldWaits, true);
+        Answer(socket, sharebar::kNoticeWaits);
+      }
+      break;
+    }
     unsigned char m[8];
     if (socket->read(reinterpret_cast<char*>(m), 8) != 8) break;
     if (std::optional<TFeedRead> read = read_ ? read_(le::U32(m), le::U32(m + 4)) : std::nullopt)
       queue_.Push(std::move(*read));
+    socket->setProperty(kToldWaits, false);
+    Answer(socket, sharebar::kNoticeTaken);
     taken = true;
   }
-  const bool whole = socket->bytesAvailable() >= 8;
-  const bool listed = std::any_of(waiting_.begin(), waiting_.end(),
-                                  [&](const QPointer<QLocalSocket>& s) { return s == socket; });
-  if (whole && !listed) waiting_.emplace_back(socket);
-  if (!whole && socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();
+  if (socket->bytesAvailable() < 8 && socket->state() == QLocalSocket::UnconnectedState)
+    socket->deleteLater();
   if (taken) ScheduleHandling();
+}
+
+void TBarUpdateListener::Refuse(QLocalSocket* socket) {
+  // Read before the program hangs up: a socket closed on notices unread would reset the feed
+  // program's connection, the answer lost with it.
+  while (socket->bytesAvailable() >= 8) socket->skip(8);
+  Answer(socket, sharebar::kNoticeRefused);
+  socket->disconnectFromServer();
 }
 
 void TBarUpdateListener::PullWaiting() {
@@ -100,7 +157,6 @@ void TBarUpdateListener::PullWaiting() {
   sockets.swap(waiting_);
   for (const QPointer<QLocalSocket>& s : sockets)
     if (s) Pull(s);
-  Accept();
 }
 
 void TBarUpdateListener::ScheduleHandling() {

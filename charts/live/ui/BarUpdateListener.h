@@ -1,6 +1,7 @@
 // The main window's end of the shared-memory bar feed's notices: a local socket of the user's
 // ("VX_BAR_UPDATE-<uid>") on which a feed program sends the kind and the index of the record it
-// wrote, 8 bytes little-endian. Only programs of the same user are heard.
+// wrote, 8 bytes little-endian, and is answered a byte a notice (platform/sharebar/NoticeAnswer.h).
+// Only programs of the same user are heard.
 #pragma once
 
 #include <QObject>
@@ -29,29 +30,40 @@ class TBarUpdateListener : public QObject {
   // Reads handed on in one turn of the event loop at most: a flood that waited behind a box is
   // handed on while the window goes on answering the user.
   static constexpr int kHandedPerTurn = 64;
+  // Feed programs whose notices wait for room at most: the connections the program holds open
+  // for them are bounded too.
+  static constexpr std::size_t kWaitingSenders = 64;
 
   // Listens on Name (the user's bar-update socket when empty); Listening() tells whether it could
   // and Error() why not. Hand is called from the event loop, never from inside a socket's signal,
   // and one read at a time, in the order the notices came: a read that comes while Hand runs (a
-  // message box's own loop) waits for it to return. At most Capacity reads wait: past them the
-  // notices wait unread on their sockets (and feed programs' connections in the socket's
-  // backlog) until there is room again.
+  // message box's own loop) waits for it to return. Every connection is taken as it comes, and
+  // each notice read is answered as taken. At most Capacity reads wait: past them a notice waits
+  // unread on its socket, its feed program told so, until there is room again; once the notices
+  // of WaitingSenders feed programs wait so, the next feed program's are refused, and it is told.
   TBarUpdateListener(TRead read, THand hand, const QString& name = {},
-                     std::size_t capacity = TFeedQueue::kCapacity, QObject* parent = nullptr);
+                     std::size_t capacity = TFeedQueue::kCapacity, QObject* parent = nullptr,
+                     std::size_t waitingSenders = kWaitingSenders);
   ~TBarUpdateListener() override;
   bool Listening() const;
   QString Name() const;
   const QString& Error() const { return error_; }
   // The reads waiting to be handed on.
   std::size_t Waiting() const { return queue_.Size(); }
+  // The feed programs whose notices wait unread for room.
+  std::size_t WaitingSenders() const;
 
  private:
-  // Takes the connections waiting, while there is room.
-  void Accept();
-  // Reads the whole notices a socket holds while there is room; a socket that holds no whole
+  // A connection as it is accepted: a feed program of another user is hung up on, one of this
+  // user's is read from.
+  void Take(qintptr socketDescriptor);
+  // Reads the whole notices a socket holds while there is room, answering each; past the room
+  // the socket waits, or is refused when as many wait already. A socket that holds no whole
   // notice more and is closed goes.
   void Pull(QLocalSocket* socket);
-  // After reads were handed on: the notices and connections that waited for room.
+  // The feed program's notices read and dropped, the program told so and hung up on.
+  void Refuse(QLocalSocket* socket);
+  // After reads were handed on: the notices that waited for room.
   void PullWaiting();
   void ScheduleHandling();
   // Hands on the reads waiting, unless a read is being handed on already.
@@ -61,6 +73,7 @@ class TBarUpdateListener : public QObject {
   THand hand_;
   QString error_;
   TFeedQueue queue_;
+  std::size_t waitingSenders_;
   std::vector<QPointer<QLocalSocket>> waiting_;  // hold notices not read for want of room
   bool handling_ = false;
   bool scheduled_ = false;

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -27,6 +28,11 @@ std::string FactorText(double f) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.15g", f);
   return std::string(buf) + "*";
+}
+
+// What the columns beside the pane read of its view to place prices and bars.
+std::array<double, 6> ScaleOfView(const TChartView& v) {
+  return {v.TopValue, v.ValueSpan, v.LogTopValue, v.LogValueSpan, v.XOrigin, v.XSpan};
 }
 
 }  // namespace
@@ -327,7 +333,15 @@ void TVxChartBox::ToggleWaveBand(int n) {
 }
 
 void TVxChartBox::Refresh() {
+  // The columns beside the pane read its scale as they paint, the axes before the pane itself:
+  // bars that changed (a feed's day folded into the last month past its high) give the scale
+  // first.
+  if (Chart && View.XSpan != 0) View.UpdateScales();
   InvalidateContent();
+  RefreshLinkedPanes();
+}
+
+void TVxChartBox::RefreshLinkedPanes() {
   for (QWidget* w : LinkedPanes) {
     if (auto* pane = dynamic_cast<TVxGraphBox*>(w))
       pane->InvalidateContent();
@@ -340,7 +354,11 @@ void TVxChartBox::PaintContents(RenderContext& ctx) {
   if (!Chart || View.XSpan == 0) return;
   TCanvas& c = *ctx.Canvas;
   c.Font.Bold = false;
+  const std::array<double, 6> scale = ScaleOfView(View);
   View.UpdateScales();
+  // Bars changed by a way that did not refresh the pane give their scale only now: the columns
+  // that painted before it on the old one paint again.
+  if (!ctx.Printing && ScaleOfView(View) != scale) RefreshLinkedPanes();
   if (Grid) bars_.DrawGrid(ctx);
   if (DrawWaveBands) DrawWaveBands(ctx);
   if (State.SwingsShown() && DrawSwings) DrawSwings(ctx);

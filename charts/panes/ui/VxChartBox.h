@@ -344,6 +344,8 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
   TWaveBands WaveBands{WaveBandPane};
 
  private:
+  // The linked panes (axes, study columns) repaint.
+  void RefreshLinkedPanes();
   friend class TChartBoxLoader;
   // A new chart (or none): the swings manager lets go of the old one first.
   void SetChart(std::unique_ptr<IChartBars> chart);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/datetime/VxDateTime.h"
@@ -315,6 +316,67 @@ TEST(FeedBar, TheProgramTellsOnlyThisUsersMainProgram) {
   ::waitpid(child, nullptr, 0);
   ::close(ready[0]);
   ::close(heard[0]);
+}
+
+// The feed program ends with 0 only once the main program says it took the notice. One that
+// listens and refuses it, hangs up on it, or takes no connection at all (its backlog full) is
+// named as listening, with status 5, not as absent.
+TEST(FeedBar, TheProgramEndsWithZeroOnlyWhenItsBarIsTaken) {
+  TempDir tmp;
+  const std::string bar = std::to_string(980 + ::getpid() % 10) + " es 5 es-5 20240315 0930 "
+                          "5000 5002 4999 5001";
+  const std::string written = "vxsharebar: the bar was written; ";
+  struct Case {
+    const char* What;
+    bool Accepts;         // else its backlog is full and it takes no connection
+    std::string Answers;  // sent once the notice is read, before it hangs up
+    int Status;
+    std::string Said;     // with {} for the socket
+  } cases[] = {
+      {"takes it", true, "T", 0, ""},
+      {"takes it after it waited", true, "WT", 0, ""},
+      {"refuses it", true, "F", 5,
+       written + "the main program has no room for more bars now (they wait while a message box "
+                 "stands) and refused it: the bar did not reach it\n"},
+      {"hangs up without an answer", true, "", 5,
+       written + "the main program listening on {} hung up without taking it: the bar did not "
+                 "reach it\n"},
+      {"takes no connection", false, "", 5,
+       written + "the main program listening on {} took no connection in 2 s: the bar did not "
+                 "reach it\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = tmp.Path() + "/peer" + std::to_string(++n);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    // A backlog of 0 holds one connection: the one made here fills it.
+    ASSERT_EQ(::listen(fd, c.Accepts ? 4 : 0), 0);
+    int filler = -1;
+    std::thread peer;
+    if (c.Accepts) {
+      peer = std::thread([&] {
+        const int s = ::accept(fd, nullptr, nullptr);
+        char notice[8];
+        if (s >= 0 && ::recv(s, notice, sizeof notice, MSG_WAITALL) == 8)
+          (void)!::send(s, c.Answers.data(), c.Answers.size(), MSG_NOSIGNAL);
+        if (s >= 0) ::close(s);
+      });
+    } else {
+      filler = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    }
+    std::string out, said = c.Said;
+    if (const auto at = said.find("{}"); at != std::string::npos) said.replace(at, 2, path);
+    EXPECT_EQ(RunFeed("", "--socket '" + path + "' " + bar, out), c.Status) << c.What;
+    EXPECT_EQ(out, said) << c.What;
+    if (peer.joinable()) peer.join();
+    if (filler >= 0) ::close(filler);
+    ::close(fd);
+  }
 }
 
 namespace {

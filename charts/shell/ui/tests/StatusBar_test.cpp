@@ -1,5 +1,6 @@
 // The main window's status bar over a chart whose bars change under it: the panels show the hot
-// bar as it stands after the change, as the chart's top panel does.
+// bar as it stands after the change, as the chart's top panel does, and the chart's price axis
+// follows the bars.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/panes/ui/PriceAxes.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "core/chart/Charts.h"
@@ -102,6 +104,77 @@ TEST_F(StatusBar, ThePanelsShowTheHotBarAsItStandsAfterTheFeedChangesIt) {
     EXPECT_NE(Panels(), before);
     w->Modified = false;
     w->SubWindow()->close();
+  }
+}
+
+// A day of the feed folded into the last week or month of the chart in front, far above and below
+// every price it shows, a daily chart of the key behind it (both maximised, as a workspace opens
+// them): once the main window has painted, the price axis and its last-price tag stand where the
+// bars now are, for days made weeks or months and for files of their own weeks or months.
+TEST_F(StatusBar, ThePriceAxisFollowsAFoldPastTheChartsRange) {
+  // Days to Thursday 16-Apr-2020, closes 100 to 358; weeks dated by their Friday to 17-Apr and
+  // months by their last day to 30-Apr, closes 100 to 111.
+  const int days = root.AddBars("S&P 500", charttest::Weekdays("20190422", 259));
+  std::vector<charttest::DayBar> weeks, months;
+  for (int back = 11; back >= 0; --back) {
+    const double c = 111 - back;
+    weeks.push_back({std::to_string(ToYyyymmdd(EncodeDate(2020, 4, 17) - 7 * back)), "", c - 0.5,
+                     c + 1, c - 1, c, 1000});
+    const int index = 2020 * 12 + 3 - back, y = index / 12, m = index % 12 + 1;
+    months.push_back({std::to_string(ToYyyymmdd(EncodeDate(y, m, DaysInMonth(y, m)))), "",
+                      c - 0.5, c + 1, c - 1, c, 1000});
+  }
+  const int ownWeeks = root.AddBars("S&P 500 weeks", weeks);
+  const int ownMonths = root.AddBars("S&P 500 months", months);
+  const TBar day = Day("20200417", 350, 3600, 20, 2860);
+  const struct {
+    const char* Name;
+    int ChartNo;
+    char Periodicity;
+  } cases[] = {{"days made months", days, 'M'},
+               {"days made weeks", days, 'W'},
+               {"a file of its own months", ownMonths, 'M'},
+               {"a file of its own weeks", ownWeeks, 'W'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TChartChildWindow* daily = Open(days, 'D');
+    daily->SubWindow()->showMaximized();
+    TChartChildWindow* w = Open(c.ChartNo, c.Periodicity);
+    w->SubWindow()->showMaximized();
+    QApplication::processEvents();
+    TVxChartBox& pane = *w->ChartBox;
+    const int bars = w->ChartOf()->GetRealBarCount();
+    ASSERT_LT(pane.View.TopValue, 1000);
+    // As the feed hands it on: to every chart window of the key.
+    std::vector<TChartRefusal> refusals;
+    ASSERT_TRUE(Sm().RouteLiveBar("S&P 500", "D", day, &refusals));
+    ASSERT_EQ(w->ChartOf()->GetRealBarCount(), bars) << "the day went into the last bar";
+    ASSERT_EQ(w->ChartOf()->GetLastRealBar().High, 3600.0f);
+    QApplication::processEvents();
+    const QImage shown = w->PriceAxis->ShownImage().copy();
+    EXPECT_TRUE(shown.save(QString::fromStdString(
+        PicturePath(std::string("fold-axis-") + std::to_string(&c - cases) + ".png"))));
+
+    // The scale of the bars as they stand: the pane's picture takes it, and an axis drawn afresh
+    // over it is what the axis must show.
+    pane.ShownImage();
+    EXPECT_GE(pane.View.TopValue, 3600);
+    EXPECT_LE(pane.View.TopValue - pane.View.ValueSpan, 20);
+    w->PriceAxis->InvalidateContent();
+    EXPECT_TRUE(shown == w->PriceAxis->ShownImage()) << "the axis kept the scale before the fold";
+    // The last-price tag: yellow about the close's row.
+    const std::optional<int> closeRow = w->PriceAxis->ValueToRow(2860);
+    ASSERT_TRUE(closeRow);
+    int top = shown.height(), bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (ColorOfRgb(shown.pixel(x, y)) == clYellow) top = std::min(top, y), bottom = y;
+    EXPECT_LE(top, *closeRow);
+    EXPECT_GE(bottom, *closeRow);
+    for (TChartChildWindow* open : {w, daily}) {
+      open->Modified = false;
+      open->SubWindow()->close();
+    }
   }
 }
 
