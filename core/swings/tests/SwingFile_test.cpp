@@ -290,8 +290,11 @@ TEST_F(SwingFileTest, ASaveIsMadeAgainstWhatIsStored) {
     const char* storedName;
     float storedUpdatePct;
     int pivotsLess;  // stored pivot rows fewer than saved at first
+    bool saveAs = false;  // saved as its own name
   } cases[] = {
       {"renamed, a pivot deleted here", rename, dropLastPivot, nullptr, "Renamed", 5, 1},
+      {"the update rule changed there, a pivot deleted here, saved as its own name",
+       updatePct(9), dropLastPivot, nullptr, "Swing1", 9, 1, true},
       {"renamed, the update rule changed here", rename, setUpdatePct, nullptr, "Renamed", 7, 0},
       {"a pivot deleted there, the update rule changed here", dropFirstPivotRow, setUpdatePct,
        nullptr, "Swing1", 7, 1},
@@ -323,7 +326,7 @@ TEST_F(SwingFileTest, ASaveIsMadeAgainstWhatIsStored) {
       EXPECT_EQ(stored("Pivots.cds"), pivots);
       if (!c.storedName) continue;
     } else {
-      EXPECT_TRUE(file->Save());
+      EXPECT_TRUE(c.saveAs ? file->SaveAs(7, "Swing1") == 1 : file->Save());
       EXPECT_FALSE(file->Modified());
       EXPECT_EQ(file->GetName(), c.storedName);  // the row in memory is the stored one
     }
