@@ -33,6 +33,16 @@ std::vector<TStoredRow> PivotRowsAsWritten(vx::DataSet& pivots, const TPivotList
   return StoredRowsWhere(pivots, "SwingsNo", swingsNo);
 }
 
+// The same rows written into an empty table of the pivot table's fields: the open table is
+// not changed, and only the file's pivots are walked.
+std::vector<TStoredRow> PivotRowsWrittenApart(const vx::DataSet& like, const TPivotList& list,
+                                              int32_t swingsNo) {
+  std::vector<vx::FieldDef> fields;
+  for (size_t i = 0; i < like.FieldCount(); ++i) fields.push_back(like.FieldDefAt(i));
+  vx::DataSet scratch(std::move(fields));
+  return PivotRowsAsWritten(scratch, list, swingsNo);
+}
+
 std::string SwingFileNamed(const std::string& name) { return "The swing file \"" + name + "\""; }
 
 }  // namespace
@@ -56,7 +66,7 @@ std::unique_ptr<TSwings> TSwings::Create(TChart* chart, int32_t swingsNo,
   vx::DataSet pivots = OpenTable("Pivots.cds");
   stored.PivotsAsStored = StoredRowsWhere(pivots, "SwingsNo", swingsNo);
   s->pivots_ = TPivotList::Create(pivots, swingsNo);
-  stored.PivotsAsWritten = PivotRowsAsWritten(pivots, *s->pivots_, swingsNo);
+  stored.PivotsAsWritten = PivotRowsWrittenApart(pivots, *s->pivots_, swingsNo);
   s->stored_ = std::move(stored);
   return s;
 }
