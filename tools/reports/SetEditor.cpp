@@ -114,6 +114,8 @@ bool TSetEditor::WriteAgainstStored() {
     }
     WriteSetFile(file_, merged);
     Grid = std::move(merged);
+  } catch (const ELockWaitGivenUp&) {
+    throw;  // given up while another program held the set: nothing to tell
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
     return false;
@@ -171,6 +173,8 @@ bool TSetEditor::Delete(const std::string& name) {
     ShowMessageBox("An error occurred deleting " + path);
     return false;
   }
+  // The set shown, deleted here: a save stores it again, as it did before the delete.
+  if (path == file_) read_.reset();
   return true;
 }
 

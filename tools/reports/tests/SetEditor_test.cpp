@@ -154,6 +154,15 @@ TEST_F(SetEditor, ASaveIsMadeAgainstTheSetAsStored) {
     EXPECT_EQ(now[c.otherRow][3], c.otherWeight);
     EXPECT_EQ(e.Grid, now);  // the editor shows what is stored
   }
+  // Deleted by this editor, the set it shows is stored again by its save, as before.
+  WriteSetFile(file, ZeroSet(skTCR));
+  TSetEditor e;
+  prompt.Answers = {mrYes};
+  ASSERT_TRUE(e.Delete("mine.tcr"));
+  prompt.Messages.clear();
+  EXPECT_TRUE(e.Save());
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_TRUE(Exists("mine.tcr"));
 }
 
 }  // namespace
