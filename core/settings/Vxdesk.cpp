@@ -4,10 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <optional>
 
 #include "core/text/ComUtils.h"
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
+#include "core/settings/ThreeWayMerge.h"
 #include "core/settings/Vxini.h"
 #include "platform/ini/IniFile.h"
 
@@ -147,7 +150,13 @@ const std::vector<std::string>& PriceCountDefaultRows() {
 
 // ---- The file ----
 
-TVxDeskIni::TVxDeskIni() : ini_(std::make_unique<vx::IniFile>(RootPath(GetDeskIniName()))) {}
+TVxDeskIni::TVxDeskIni() : ini_(std::make_shared<vx::IniFile>(Path())) {}
+
+std::string TVxDeskIni::Path() { return RootPath(GetDeskIniName()); }
+
+TDeskFileLock::TDeskFileLock() : lock_(vx::IniFile::LockPath(TVxDeskIni::Path())) {}
+
+TVxDeskIni::TVxDeskIni(std::shared_ptr<vx::IniFile> file) : ini_(std::move(file)) {}
 
 TVxDeskIni::~TVxDeskIni() = default;
 
@@ -419,15 +428,28 @@ void TVxDeskIni::WriteRetAngleRatios(const TRatioList& list) {
 
 // ---- Lists: constructors and saves ----
 
+// The saves of the lists a constructor read (Vxdesk.h): against what the file holds then.
+struct TDeskListSaves {
+  static void Keep(TRatioList& list, std::shared_ptr<vx::IniFile> file,
+                   std::function<void(TVxDeskIni&, TRatioList&)> read);
+  static void Keep(TCountsList& list, std::shared_ptr<vx::IniFile> file,
+                   std::function<void(TVxDeskIni&, TCountsList&)> read);
+  // Write writes the list's keys: (TVxDeskIni&, const List&).
+  template <class List, class Write>
+  static bool Save(const List& list, Write write);
+};
+
 namespace {
 
-// Reads a list with one reader on a fresh file and reports what did not read.
-template <class List, class Read>
-List ReadList(Read read) {
+// Reads a list with one reader on a fresh file and reports what did not read; the list keeps
+// the file as read and the reader for its saves.
+template <class List>
+List ReadList(std::function<void(TVxDeskIni&, List&)> read) {
   List list;
   TVxDeskIni ini;
   read(ini, list);
   ini.ReportWarnings();
+  TDeskListSaves::Keep(list, ini.File(), std::move(read));
   return list;
 }
 
@@ -438,7 +460,85 @@ bool Save(Write write) {
   return DoneOrTold(ini.Commit());
 }
 
+// A key of the file as a writer wrote it.
+struct TWrittenKey {
+  std::string Section, Key, Value;
+};
+
+// The keys a writer writes, in order, the last value of each.
+std::vector<TWrittenKey> WrittenKeys(const std::function<void(TVxDeskIni&)>& write) {
+  TVxDeskIni scratch;  // never committed
+  write(scratch);
+  std::vector<TWrittenKey> keys;
+  auto put = [&keys](const std::string& section, const std::string& key, const std::string& v) {
+    for (TWrittenKey& k : keys)
+      if (k.Section == section && k.Key == key) {
+        k.Value = v;
+        return;
+      }
+    keys.push_back({section, key, v});
+  };
+  for (const vx::IniFile::Change& c : scratch.Ini().PendingChanges()) {
+    if (c.What == vx::IniFile::Change::Set) put(c.Section, c.Key, c.Value);
+    if (c.What == vx::IniFile::Change::SetMany)
+      for (const auto& [key, value] : c.Values) put(c.Section, key, value);
+  }
+  return keys;
+}
+
+std::optional<std::string> ValueOf(const std::vector<TWrittenKey>& keys, const TWrittenKey& k) {
+  for (const TWrittenKey& w : keys)
+    if (w.Section == k.Section && w.Key == k.Key) return w.Value;
+  return std::nullopt;
+}
+
 }  // namespace
+
+void TDeskListSaves::Keep(TRatioList& list, std::shared_ptr<vx::IniFile> file,
+                          std::function<void(TVxDeskIni&, TRatioList&)> read) {
+  list.read_ = std::move(file);
+  list.reader_ = std::move(read);
+}
+
+void TDeskListSaves::Keep(TCountsList& list, std::shared_ptr<vx::IniFile> file,
+                          std::function<void(TVxDeskIni&, TCountsList&)> read) {
+  list.read_ = std::move(file);
+  list.reader_ = std::move(read);
+}
+
+template <class List, class Write>
+bool TDeskListSaves::Save(const List& list, Write write) {
+  if (!list.read_ || !list.reader_) return vx::Save([&](TVxDeskIni& i) { write(i, list); });
+  // Read, compared and written under the file's lock, as what is stored at that moment.
+  TDeskFileLock lock;
+  TVxDeskIni now;
+  List base, stored;
+  {
+    TVxDeskIni was(list.read_);
+    list.reader_(was, base);
+  }
+  list.reader_(now, stored);
+  // Each side as the list's own writer writes it, so a value only written another way is no
+  // change.
+  const auto keysOf = [&write](const List& l) {
+    return WrittenKeys([&](TVxDeskIni& i) { write(i, l); });
+  };
+  const std::vector<TWrittenKey> was = keysOf(base), ours = keysOf(list), is = keysOf(stored);
+  for (const TWrittenKey& k : ours) {
+    const std::optional<std::string> read = ValueOf(was, k), value = ValueOf(is, k);
+    const bool mine = k.Value != read, theirs = value != read;
+    if (mine && theirs && k.Value != value)
+      return DoneOrTold(
+          TRefusal{ChangedElsewhereText("The section [" + k.Section + "] of " + GetDeskIniName())});
+    // A key another program changed that the list did not stays as that program left it.
+    if (mine || !theirs) now.WriteString(k.Section, k.Key, k.Value);
+  }
+  if (!DoneOrTold(now.Commit())) return false;
+  // What this save left is what the list reads as its own from now on; a key another program
+  // changed that the list did not is still not the list's.
+  for (const TWrittenKey& k : ours) list.read_->WriteString(k.Section, k.Key, k.Value);
+  return true;
+}
 
 TRatioList::~TRatioList() = default;
 TRatioList::TRatioList(TRatioList&&) noexcept = default;
@@ -472,13 +572,13 @@ TRatioList TRatioList::CreateCT2() {
 }
 
 TRatioList TRatioList::CreateFibPrice(const std::string& section) {
-  return ReadList<TRatioList>([&](TVxDeskIni& i, TRatioList& l) {
+  return ReadList<TRatioList>([section](TVxDeskIni& i, TRatioList& l) {
     i.ReadFibPriceRatios(l, section, &FibPriceDefaultRows(), 16);
   });
 }
 
 TRatioList TRatioList::CreateFibPriceFrom0236(const std::string& section) {
-  return ReadList<TRatioList>([&](TVxDeskIni& i, TRatioList& l) {
+  return ReadList<TRatioList>([section](TVxDeskIni& i, TRatioList& l) {
     i.ReadFibPriceRatios(l, section, &FibPriceFrom0236DefaultRows(), 16);
   });
 }
@@ -500,61 +600,78 @@ TRatioList TRatioList::CreateRetAngle() {
 }
 
 TRatioList TRatioList::CreateRows(const std::string& section, int rowCount) {
-  return ReadList<TRatioList>(
-      [&](TVxDeskIni& i, TRatioList& l) { i.ReadRatioRows(l, section, nullptr, rowCount); });
+  return ReadList<TRatioList>([section, rowCount](TVxDeskIni& i, TRatioList& l) {
+    i.ReadRatioRows(l, section, nullptr, rowCount);
+  });
 }
 
 TRatioList TRatioList::CreatePTSquareAngles() { return CreateRows("PTSquareAngleRatios", 12); }
 
 bool TRatioList::SaveTime2() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteTime2Ratios(*this); });
+  return TDeskListSaves::Save(*this,
+                              [](TVxDeskIni& i, const TRatioList& l) { i.WriteTime2Ratios(l); });
 }
 
 bool TRatioList::SaveTime3() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteTime3Ratios(*this); });
+  return TDeskListSaves::Save(*this,
+                              [](TVxDeskIni& i, const TRatioList& l) { i.WriteTime3Ratios(l); });
 }
 
 bool TRatioList::SaveFibPriceApp() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kFibPriceAppSection); });
+  return TDeskListSaves::Save(*this, [](TVxDeskIni& i, const TRatioList& l) {
+    i.WriteFibPriceRatios(l, kFibPriceAppSection);
+  });
 }
 
 bool TRatioList::SaveAutoFibPriceApp() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kAutoFibPriceAppSection); });
+  return TDeskListSaves::Save(*this, [](TVxDeskIni& i, const TRatioList& l) {
+    i.WriteFibPriceRatios(l, kAutoFibPriceAppSection);
+  });
 }
 
 bool TRatioList::SaveFibPriceExp() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kFibPriceExpSection); });
+  return TDeskListSaves::Save(*this, [](TVxDeskIni& i, const TRatioList& l) {
+    i.WriteFibPriceRatios(l, kFibPriceExpSection);
+  });
 }
 
 bool TRatioList::SaveFibPriceRet() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kFibPriceRetSection); });
+  return TDeskListSaves::Save(*this, [](TVxDeskIni& i, const TRatioList& l) {
+    i.WriteFibPriceRatios(l, kFibPriceRetSection);
+  });
 }
 
 bool TRatioList::SaveAutoFibPriceRet() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kAutoFibPriceRetSection); });
+  return TDeskListSaves::Save(*this, [](TVxDeskIni& i, const TRatioList& l) {
+    i.WriteFibPriceRatios(l, kAutoFibPriceRetSection);
+  });
 }
 
 bool TRatioList::SaveToSection(const std::string& section) const {
-  return vx::Save([&](TVxDeskIni& i) {
-    i.WriteFibPriceRatios(*this, section);
-    i.WriteRatioRows(*this, section);
+  return TDeskListSaves::Save(*this, [section](TVxDeskIni& i, const TRatioList& l) {
+    i.WriteFibPriceRatios(l, section);
+    i.WriteRatioRows(l, section);
   });
 }
 
 bool TRatioList::SaveGann() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteGannOptions(*this); });
+  return TDeskListSaves::Save(*this,
+                              [](TVxDeskIni& i, const TRatioList& l) { i.WriteGannOptions(l); });
 }
 
 bool TRatioList::SavePTSquare() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WritePTSquareOptions(*this); });
+  return TDeskListSaves::Save(
+      *this, [](TVxDeskIni& i, const TRatioList& l) { i.WritePTSquareOptions(l); });
 }
 
 bool TRatioList::SavePricePct() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WritePricePctRatios(*this); });
+  return TDeskListSaves::Save(*this,
+                              [](TVxDeskIni& i, const TRatioList& l) { i.WritePricePctRatios(l); });
 }
 
 bool TRatioList::SaveRetAngle() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteRetAngleRatios(*this); });
+  return TDeskListSaves::Save(*this,
+                              [](TVxDeskIni& i, const TRatioList& l) { i.WriteRetAngleRatios(l); });
 }
 
 TCountsList TCountsList::CreateCDTimeCounts() {
@@ -570,15 +687,18 @@ TCountsList TCountsList::CreateTDTimeCounts() {
 }
 
 bool TCountsList::SaveCDTimeCounts() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteCDTimeCounts(*this); });
+  return TDeskListSaves::Save(*this,
+                              [](TVxDeskIni& i, const TCountsList& l) { i.WriteCDTimeCounts(l); });
 }
 
 bool TCountsList::SavePriceCounts() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WritePriceCounts(*this); });
+  return TDeskListSaves::Save(*this,
+                              [](TVxDeskIni& i, const TCountsList& l) { i.WritePriceCounts(l); });
 }
 
 bool TCountsList::SaveTDTimeCounts() const {
-  return vx::Save([&](TVxDeskIni& i) { i.WriteTDTimeCounts(*this); });
+  return TDeskListSaves::Save(*this,
+                              [](TVxDeskIni& i, const TCountsList& l) { i.WriteTDTimeCounts(l); });
 }
 
 // ---- Andrews and Babson ----

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,8 +19,13 @@
 
 #include "core/services/Refusal.h"
 #include "core/settings/IniFields.h"
+#include "platform/fs/FileLock.h"
 
 namespace vx {
+
+class IniFile;
+class TVxDeskIni;
+struct TDeskListSaves;
 
 // One ratio row: R<n> "1,0.618" (ticked, 0.618), Width<n>, Color<n>.
 class TRatio {
@@ -116,6 +122,10 @@ class TRatioList {
   static TRatioList CreateEmpty() { return {}; }
 
   // ---- Saves (false when the file could not be written; the user was told) ----
+  // A list a constructor read is saved against what the file holds then: only the keys the
+  // list changed since it was read (or last saved) are written, so what another program saved
+  // meanwhile in the others stays; a key both changed, each its own way, is told and nothing is
+  // written. A list made otherwise writes every key.
   bool SaveTime2() const;
   bool SaveTime3() const;
   // The six keys of a Fibonacci price section, no rows.
@@ -132,7 +142,12 @@ class TRatioList {
   bool SaveRetAngle() const;
 
  private:
+  friend struct TDeskListSaves;
   std::vector<std::unique_ptr<TRatio>> rows_;
+  // The file as the list was read from it (with the keys its saves wrote since), and how the
+  // list reads it.
+  std::shared_ptr<IniFile> read_;
+  std::function<void(TVxDeskIni&, TRatioList&)> reader_;
 };
 
 class TCountsList {
@@ -158,10 +173,14 @@ class TCountsList {
   static TCountsList CreateTDTimeCounts();
   bool SaveCDTimeCounts() const;
   bool SavePriceCounts() const;
+  // Saved against what is stored, as a ratio list is.
   bool SaveTDTimeCounts() const;
 
  private:
+  friend struct TDeskListSaves;
   std::vector<TCount> rows_;
+  std::shared_ptr<IniFile> read_;
+  std::function<void(TVxDeskIni&, TCountsList&)> reader_;
 };
 
 // [AndrewsOptions]: 10 standard rows and the pitchfork's switches.
@@ -290,14 +309,30 @@ struct TFastFibTimeOptions {
 // clear it first), the writers change the file's view, and Commit writes the changes. Values
 // that do not read are collected and shown in one message by ReportWarnings, after what no
 // message told yet of the file itself (ReportIniNotices: damage, lines not read).
+// Holds the desk file's lock while it lives: what the saves made meanwhile read, compare and
+// write is what is stored at that moment. An OK that saves a list and panels holds it over all
+// of them, so a save refused as stale comes before any is written.
+class TDeskFileLock {
+ public:
+  TDeskFileLock();
+
+ private:
+  vx::FileLock lock_;
+};
+
 class TVxDeskIni {
  public:
   TVxDeskIni();
+  // Over a file object already made (its text as that object holds it).
+  explicit TVxDeskIni(std::shared_ptr<vx::IniFile> file);
+  // The desk file of the root.
+  static std::string Path();
   ~TVxDeskIni();
   TVxDeskIni(const TVxDeskIni&) = delete;
   TVxDeskIni& operator=(const TVxDeskIni&) = delete;
 
   vx::IniFile& Ini() { return *ini_; }
+  const std::shared_ptr<vx::IniFile>& File() const { return ini_; }
 
   // Row texts of a default table, or nullptr for the standard defaults.
   void ReadRatioRows(TRatioList& list, const std::string& section,
@@ -376,7 +411,7 @@ class TVxDeskIni {
   int32_t ReadRowInteger(const std::string& section, const std::string& key, int32_t def,
                          bool (*takes)(int32_t), const char* why);
 
-  std::unique_ptr<vx::IniFile> ini_;
+  std::shared_ptr<vx::IniFile> ini_;
   std::vector<std::string> warnings_;
 };
 

@@ -73,8 +73,12 @@ void PivotToRec(const TPivot& pivot, int32_t swingsNo, TPivotsRec& row) {
 // ---- TPivotList ----
 
 std::unique_ptr<TPivotList> TPivotList::Create(int32_t swingsNo) {
-  auto list = std::make_unique<TPivotList>();
   vx::DataSet ds = OpenTable("Pivots.cds");
+  return Create(ds, swingsNo);
+}
+
+std::unique_ptr<TPivotList> TPivotList::Create(vx::DataSet& ds, int32_t swingsNo) {
+  auto list = std::make_unique<TPivotList>();
   vx::Field& key = ds.FieldByName("SwingsNo");
   ds.SetFilter([&key, swingsNo](vx::DataSet&) { return key.AsInteger() == swingsNo; });
   for (ds.First(); !ds.Eof(); ds.Next()) list->Add(TPivot::CreateFromRec(TPivotsRec(ds)));

@@ -60,6 +60,8 @@ class TPivotList {
   // The pivots of one swing file from Pivots.cds, stable-sorted by date. Throws when the table
   // cannot be read or a row holds a pivot of an unknown kind; nothing is kept then.
   static std::unique_ptr<TPivotList> Create(int32_t swingsNo);
+  // The same from an open pivot table (its filter is set to the file's rows).
+  static std::unique_ptr<TPivotList> Create(vx::DataSet& pivots, int32_t swingsNo);
   TPivotList(TPivotList&&) = default;
   TPivotList& operator=(TPivotList&&) = default;
 

@@ -9,6 +9,7 @@
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/NewNameRules.h"
+#include "core/settings/ThreeWayMerge.h"
 #include "core/swings/SwingFinders.h"
 #include "core/studies/SwingParams.h"
 #include "platform/fs/AtomicFile.h"
@@ -23,6 +24,27 @@ namespace {
 
 std::unique_ptr<TPivot> CopyOf(const TPivot& p) { return std::make_unique<TPivot>(p); }
 
+// The rows of the file's pivots as they stand in the open pivot table once the list is written
+// in place of the file's rows (the table is changed; the caller saves it or drops it).
+std::vector<TStoredRow> PivotRowsAsWritten(vx::DataSet& pivots, const TPivotList& list,
+                                           int32_t swingsNo) {
+  DeleteFilteredRows(pivots, "SwingsNo", swingsNo);
+  list.WriteRows(pivots, 1, swingsNo);
+  return StoredRowsWhere(pivots, "SwingsNo", swingsNo);
+}
+
+// The same rows written into an empty table of the pivot table's fields: the open table is
+// not changed, and only the file's pivots are walked.
+std::vector<TStoredRow> PivotRowsWrittenApart(const vx::DataSet& like, const TPivotList& list,
+                                              int32_t swingsNo) {
+  std::vector<vx::FieldDef> fields;
+  for (size_t i = 0; i < like.FieldCount(); ++i) fields.push_back(like.FieldDefAt(i));
+  vx::DataSet scratch(std::move(fields));
+  return PivotRowsAsWritten(scratch, list, swingsNo);
+}
+
+std::string SwingFileNamed(const std::string& name) { return "The swing file \"" + name + "\""; }
+
 }  // namespace
 
 TSwings::~TSwings() = default;
@@ -32,8 +54,20 @@ std::unique_ptr<TSwings> TSwings::Create(TChart* chart, int32_t swingsNo,
   std::unique_ptr<TSwings> s(new TSwings());
   s->chart_ = chart;
   s->atrSeries_ = atrSeries;
-  s->row_ = TSwingsRec::CreateByKey(swingsNo);
-  s->pivots_ = TPivotList::Create(swingsNo);
+  TStoredFile stored;
+  stored.SwingsNo = swingsNo;
+  {
+    vx::DataSet swings = OpenTable("Swings.cds");
+    if (!swings.Locate("SwingsNo", swingsNo)) throw ERecordNotFound();
+    s->row_.ReadRow(swings);
+    stored.Row = s->row_;
+    stored.RowAsStored = ReadStoredRow(swings);
+  }
+  vx::DataSet pivots = OpenTable("Pivots.cds");
+  stored.PivotsAsStored = StoredRowsWhere(pivots, "SwingsNo", swingsNo);
+  s->pivots_ = TPivotList::Create(pivots, swingsNo);
+  stored.PivotsAsWritten = PivotRowsWrittenApart(pivots, *s->pivots_, swingsNo);
+  s->stored_ = std::move(stored);
   return s;
 }
 
@@ -59,6 +93,7 @@ std::unique_ptr<TSwings> TSwings::CreateFromTool(TChart* chart, int32_t chartNo,
 
 void TSwings::Detach() {
   row_.Clear();
+  stored_.reset();
   modified_ = true;
 }
 
@@ -141,27 +176,66 @@ void TSwings::WriteStored(const TPivotList& all, bool newRow) {
   const std::string oldSwings = vx::ReadWholeFile(swingsPath);
   vx::DataSet swings = OpenTable("Swings.cds");
   vx::DataSet pivots = OpenTable("Pivots.cds");
+  const bool againstStored = !newRow && stored_ && stored_->SwingsNo == row_.Key;
   if (newRow) {
     swings.Append();
     swings.FieldByName("SwingsNo").SetAsInteger(row_.Key);
   } else if (!swings.Locate("SwingsNo", row_.Key)) {
+    if (againstStored)
+      throw EChangedElsewhere(DeletedElsewhereText(SwingFileNamed(row_.Name),
+                                                   "Save it under a name to store it again."));
     throw std::runtime_error("Unable to find record");
   }
+  const TStoredRow rowNow = againstStored ? ReadStoredRow(swings) : TStoredRow();
+  const std::vector<TStoredRow> pivotsNow =
+      againstStored ? StoredRowsWhere(pivots, "SwingsNo", row_.Key) : std::vector<TStoredRow>();
+  TStoredRow rowAsRead;
+  if (againstStored) {
+    stored_->Row.WriteRow(swings);
+    rowAsRead = ReadStoredRow(swings);
+  }
   row_.WriteRow(swings);
+  TStoredRow row = ReadStoredRow(swings);
+  const std::vector<TStoredRow> ours = PivotRowsAsWritten(pivots, all, row_.Key);
+  bool writePivots = true;
+  if (againstStored) {
+    // What this program changed goes over what is stored now; what it left alone keeps what
+    // another program stored meanwhile; what both changed is not written over.
+    TStoredRow merged = rowNow;
+    const auto pivotsMerged =
+        MergeThreeWays(stored_->PivotsAsWritten, ours, stored_->PivotsAsStored, pivotsNow);
+    if (!MergeByPlace(rowAsRead, row, stored_->RowAsStored, merged) || !pivotsMerged)
+      throw EChangedElsewhere(ChangedElsewhereText(SwingFileNamed(row_.Name)));
+    WriteStoredRow(swings, merged);
+    row = std::move(merged);
+    writePivots = ours != pivotsNow && *pivotsMerged == ours;
+  }
   swings.Post();
-  DeleteFilteredRows(pivots, "SwingsNo", row_.Key);
-  all.WriteRows(pivots, 1, row_.Key);
   // The small swing table first; when the pivot table cannot be saved the row goes back to
   // what it was, so the stored file is either all old or all new.
   SaveTable(swings, "Swings.cds");
-  try {
-    SaveTable(pivots, "Pivots.cds");
-  } catch (...) {
+  if (writePivots) {
     try {
-      vx::WriteFileAtomically(swingsPath, oldSwings);
-    } catch (...) {}
-    throw;
+      SaveTable(pivots, "Pivots.cds");
+    } catch (...) {
+      try {
+        vx::WriteFileAtomically(swingsPath, oldSwings);
+      } catch (...) {}
+      throw;
+    }
   }
+  // The row in memory is the stored one; the pivots stored are what the pivots in memory were
+  // read from unless another program's stayed, which this file has not read.
+  row_.ReadRow(swings);
+  TStoredFile now;
+  now.SwingsNo = row_.Key;
+  now.Row = row_;
+  now.RowAsStored = std::move(row);
+  now.PivotsAsStored = writePivots || ours == pivotsNow || !againstStored
+                           ? ours
+                           : std::move(stored_->PivotsAsStored);
+  now.PivotsAsWritten = ours;
+  stored_ = std::move(now);
 }
 
 bool TSwings::Save() {

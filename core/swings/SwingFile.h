@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "core/swings/Pivots.h"
+#include "core/settings/StoredRows.h"
 #include "core/settings/Vxdb.h"
+#include "core/swings/Pivots.h"
 
 namespace vx {
 
@@ -73,10 +75,17 @@ class TSwings {
   // Pivots.cds saved once. Refused with a message when the pivots do not alternate (false);
   // a file never stored (SwingsNo 0) writes nothing (false). Table errors are thrown; the
   // stored file is then as it was and Modified stays.
+  // The save is made against what the tables hold then: the fields of the row this file
+  // changed since it was read (or last saved) go in, the others keep what another program
+  // stored meanwhile (the row in memory takes them); the pivots go in when this file changed
+  // them, else the stored ones stay. When another program changed a field this file changed
+  // too, or changed the pivots this file changed, or deleted the file, EChangedElsewhere is
+  // thrown with the message to show and nothing is stored.
   bool Save();
   // Stores the file under Name for the chart, replacing the chart's file of that name (found
   // as the new-name dialog finds it) unless ReplaceExisting is false, when it always becomes a
-  // new file; returns the SwingsNo, or -1 when refused.
+  // new file; returns the SwingsNo, or -1 when refused. Onto the file it was read from it is a
+  // Save, made against what is stored.
   int32_t SaveAs(int32_t chartNo, const std::string& name, bool replaceExisting = true);
   // Takes back the pivots kept aside that now lie within the chart's bars; then, unless the
   // file holds pivots past the last bar, runs the file's finder from its last pivot over the
@@ -93,8 +102,19 @@ class TSwings {
   // Moves the aside pivots dated within the chart's bars back in date order; true when some
   // lie after the last bar.
   bool TakeBackAside();
-  // Writes the row (a new one, or over the stored one) and the pivots, under the tables' lock.
+  // Writes the row (a new one, or over the stored one) and the pivots, under the tables' lock;
+  // over the file it was read from, against what is stored (Save).
   void WriteStored(const TPivotList& all, bool newRow);
+
+  // What the tables held of the file when it was read or last saved: its row and pivot rows as
+  // stored, and as this program writes what it read of them (what its changes are told by).
+  struct TStoredFile {
+    int32_t SwingsNo = 0;
+    TSwingsRec Row;
+    TStoredRow RowAsStored;
+    std::vector<TStoredRow> PivotsAsStored, PivotsAsWritten;
+  };
+  std::optional<TStoredFile> stored_;
 
   TChart* chart_ = nullptr;
   TATRSeriesProvider* atrSeries_ = nullptr;

@@ -146,6 +146,8 @@ class IniFile {
     std::string Section, Key, Value;
     std::vector<std::pair<std::string, std::string>> Values;  // SetMany, Replace
   };
+  // The writes no UpdateFile has written yet, in order.
+  const std::vector<Change>& PendingChanges() const { return Pending; }
 
  private:
   const IniText& View() const;

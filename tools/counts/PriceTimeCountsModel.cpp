@@ -64,6 +64,9 @@ void TPriceTimeCountsModel::Setup(TKind kind) {
 
 std::optional<TRefusal> TPriceTimeCountsModel::Accept() {
   Counts.CurrentSet = Panel.CurrentSetName().substr(0, 31);
+  // Nothing is written when a row changed here was changed by another program as well.
+  TDeskFileLock lock;
+  if (!Panel.CheckAgainstStored()) return TRefusal{};
   bool saved = false;
   switch (Kind) {
     case TKind::Price:

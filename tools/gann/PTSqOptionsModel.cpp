@@ -99,6 +99,10 @@ std::optional<TRefusal> TPTSqOptionsModel::Accept() {
   Options.SpecifiedRatio = Box == TBox::UserDefined;
   Options.PricePerBar = Box == TBox::PricePerBar;
   Options.CurrentSet = SetName.substr(0, 31);
+  // Nothing is written when a row changed here was changed by another program as well.
+  TDeskFileLock lock;
+  for (const TRatiosPanelModel* panel : {&Horizontal, &Vertical, &Angles})
+    if (!panel->CheckAgainstStored()) return TRefusal{};
   if (!Options.SavePTSquare()) return TRefusal{};
   bool saved = true;
   for (TRatiosPanelModel* panel : {&Horizontal, &Vertical, &Angles})

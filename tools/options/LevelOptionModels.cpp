@@ -53,6 +53,10 @@ void TFastFibTProjectionsModel::LoadSet(const std::string& path) {
 }
 
 std::optional<TRefusal> TFastFibTProjectionsModel::Accept() {
+  // Nothing is written when a row changed here was changed by another program as well.
+  TDeskFileLock lock;
+  for (const TRatiosPanelModel* panel : {&HHLL, &Ret, &App})
+    if (!panel->CheckAgainstStored()) return TRefusal{};
   if (!Options.Save()) return TRefusal{};
   bool saved = true;
   for (TRatiosPanelModel* panel : {&HHLL, &Ret, &App}) saved = panel->SaveToIni() && saved;

@@ -352,6 +352,9 @@ std::optional<TRefusal> TRatioDialogModel::Accept() {
   for (size_t i = 0; i < spec_.Switches.size(); ++i) spec_.Switches[i].Set(*options_, values[i]);
   options_->UseInternal = panel_.UseInternal;
   options_->CurrentSet = CutText(panel_.CurrentSetName(), kSetNameLength);
+  // Nothing is written when a row changed here was changed by another program as well.
+  TDeskFileLock lock;
+  if (!panel_.CheckAgainstStored()) return TRefusal{};
   if (!spec_.Save(*options_, autoFib_) || !panel_.SaveToIni()) return TRefusal{};
   return std::nullopt;
 }

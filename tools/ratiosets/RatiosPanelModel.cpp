@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/services/MessagePrompt.h"
+#include "core/settings/Folders.h"
+#include "core/settings/ThreeWayMerge.h"
 #include "core/settings/Vxdesk.h"
 #include "core/text/ComUtils.h"
 #include "platform/ini/IniFile.h"
@@ -58,6 +60,7 @@ void TRatiosPanelModel::SetOptions(TRatiosPanelOptions options) {
 }
 
 void TRatiosPanelModel::Rebuild() {
+  read_.reset();
   rows_.assign(static_cast<size_t>(options_.RatioCount), {});
   for (int i = 0; i < RowCount(); ++i) {
     TRatiosPanelRow& r = rows_[static_cast<size_t>(i)];
@@ -161,24 +164,61 @@ void TRatiosPanelModel::LoadFromIni(TVxDeskIni& ini) {
     row.Color = ini.ReadRowColor(s, n, options_.DefaultColor);
     RowChanged();
   }
+  read_ = rows_;
 }
 
-bool TRatiosPanelModel::SaveToIni() const {
+bool TRatiosPanelModel::SaveToIni() {
+  if (options_.IniSection.empty()) return true;
+  TDeskFileLock lock;
+  TVxDeskIni ini;
+  const std::optional<std::vector<bool>> which = KeysToWrite(ini);
+  if (!which) return DoneOrTold(StaleRefusal());
+  const std::vector<std::pair<std::string, std::string>> keys = RowKeys(rows_);
+  for (size_t i = 0; i < keys.size(); ++i)
+    if ((*which)[i]) ini.WriteString(options_.IniSection, keys[i].first, keys[i].second);
+  if (!DoneOrTold(ini.Commit())) return false;
+  read_ = rows_;
+  return true;
+}
+
+bool TRatiosPanelModel::CheckAgainstStored() const {
   if (options_.IniSection.empty()) return true;
   TVxDeskIni ini;
-  SaveToIni(ini);
-  return DoneOrTold(ini.Commit());
+  return KeysToWrite(ini) || DoneOrTold(StaleRefusal());
 }
 
-void TRatiosPanelModel::SaveToIni(TVxDeskIni& ini) const {
-  const std::string& s = options_.IniSection;
-  if (s.empty()) return;
-  for (int n = 1; n <= RowCount(); ++n) {
-    const TRatiosPanelRow& row = rows_[static_cast<size_t>(n - 1)];
-    ini.WriteString(s, Key("R", n), RatioRowText(row.Checked, row.Values));
-    if (options_.HasWidthControl) ini.WriteInteger(s, Key("Width", n), row.Width == 3 ? 3 : 1);
-    if (options_.HasColorControl) ini.WriteInteger(s, Key("Color", n), row.Color);
+TRefusal TRatiosPanelModel::StaleRefusal() const {
+  return TRefusal{
+      ChangedElsewhereText("The section [" + options_.IniSection + "] of " + GetDeskIniName())};
+}
+
+std::vector<std::pair<std::string, std::string>> TRatiosPanelModel::RowKeys(
+    const std::vector<TRatiosPanelRow>& rows) const {
+  std::vector<std::pair<std::string, std::string>> keys;
+  for (int n = 1; n <= static_cast<int>(rows.size()); ++n) {
+    const TRatiosPanelRow& row = rows[static_cast<size_t>(n - 1)];
+    keys.emplace_back(Key("R", n), RatioRowText(row.Checked, row.Values));
+    if (options_.HasWidthControl) keys.emplace_back(Key("Width", n), row.Width == 3 ? "3" : "1");
+    if (options_.HasColorControl) keys.emplace_back(Key("Color", n), std::to_string(row.Color));
   }
+  return keys;
+}
+
+std::optional<std::vector<bool>> TRatiosPanelModel::KeysToWrite(TVxDeskIni& ini) const {
+  const std::vector<std::pair<std::string, std::string>> ours = RowKeys(rows_);
+  if (!read_ || read_->size() != rows_.size()) return std::vector<bool>(ours.size(), true);
+  // The rows stored now, read as this panel reads them.
+  TRatiosPanelModel stored(options_);
+  stored.LoadFromIni(ini);
+  const auto was = RowKeys(*read_), is = RowKeys(stored.rows_);
+  std::vector<bool> which;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    const bool mine = ours[i].second != was[i].second, theirs = is[i].second != was[i].second;
+    if (mine && theirs && ours[i].second != is[i].second) return std::nullopt;
+    // A key another program changed that this panel did not stays as that program left it.
+    which.push_back(mine || !theirs);
+  }
+  return which;
 }
 
 std::vector<TRatioSetRow> TRatiosPanelModel::SetRows() const {

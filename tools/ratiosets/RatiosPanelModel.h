@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/services/Refusal.h"
 #include "core/text/NumberField.h"
 #include "tools/ratiosets/RatioSetFile.h"
 
@@ -51,6 +53,7 @@ struct TRatiosPanelRow {
   std::vector<std::string> Values;
   int32_t Width = 1;
   int32_t Color = 0;
+  bool operator==(const TRatiosPanelRow&) const = default;
 };
 
 // Where the panel's controls go, in pixels of the panel.
@@ -97,8 +100,16 @@ class TRatiosPanelModel {
   // ---- The desk file and set files ----
   void LoadFromIni();
   void LoadFromIni(TVxDeskIni& ini);
-  bool SaveToIni() const;  // false when the file could not be written (the user was told)
-  void SaveToIni(TVxDeskIni& ini) const;
+  // False when nothing was written (the user was told why). Rows read from the file are saved
+  // against what it holds then: the keys of the rows (tick and values, width, colour) changed
+  // here since they were read (or last saved) are written, the others keep what another
+  // program saved meanwhile; a key both changed, each its own way, is told and nothing is
+  // written.
+  bool SaveToIni();
+  // Whether SaveToIni would write (true) or find a key both changed (false, after the message).
+  // A dialog that writes other keys first asks this beforehand, holding the file's lock
+  // (TDeskFileLock) over the question and the saves.
+  bool CheckAgainstStored() const;
   // The rows in the set file form.
   std::vector<TRatioSetRow> SetRows() const;
   void WriteSetFile(const std::string& path) const;  // throws std::runtime_error
@@ -144,12 +155,21 @@ class TRatiosPanelModel {
  private:
   void RowChanged();
   void Rebuild();
+  // The keys the rows are written under, row by row, with their texts.
+  std::vector<std::pair<std::string, std::string>> RowKeys(
+      const std::vector<TRatiosPanelRow>& rows) const;
+  // Of RowKeys(rows), those a save writes against what the file holds now; none when a key
+  // both changed is stale.
+  std::optional<std::vector<bool>> KeysToWrite(TVxDeskIni& ini) const;
+  TRefusal StaleRefusal() const;
   void ApplyRowText(TRatiosPanelRow& row, const std::string& text) const;
   // Every value ApplyRowText finds in the row text is a number.
   bool RowTextReads(const std::string& text) const;
 
   TRatiosPanelOptions options_;
   std::vector<TRatiosPanelRow> rows_;
+  // The rows as the desk file held them when they were read or last saved; none before a read.
+  std::optional<std::vector<TRatiosPanelRow>> read_;
   std::string currentSet_ = "None";
 };
 

@@ -5,6 +5,9 @@
 
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
+#include "core/settings/ThreeWayMerge.h"
+#include "platform/fs/FileLock.h"
+#include "platform/ini/IniFile.h"
 
 namespace vx {
 
@@ -35,6 +38,7 @@ bool TSetEditor::SelectKind(int kind) {
   if (!ConfirmLeave()) return false;
   kind_ = kind;
   file_.clear();
+  read_.reset();
   Grid = ShapeSetGrid(kind_, {});
   Modified = false;
   LoadSet(LastSetPath(kind_));
@@ -51,12 +55,14 @@ bool TSetEditor::LoadSet(const std::string& file) {
   file_ = ResolveSetPath(file);
   Grid = ShapeSetGrid(kind_, {});
   Modified = false;
+  read_.reset();
   try {
     Grid = ShapeSetGrid(kind_, ReadSetFile(file_));
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
     return false;
   }
+  read_ = Grid;
   return true;
 }
 
@@ -82,14 +88,39 @@ bool TSetEditor::Save() {
   }
   if (file_.empty()) return false;
   if (!Check()) return true;
-  try {
-    WriteSetFile(file_, Grid);
-  } catch (const std::exception& e) {
-    ShowMessageBox(e.what());
-    return true;
-  }
+  if (!WriteAgainstStored()) return true;
   Modified = false;
   if (kind_ == skCT2) CopyCT2RatiosToDesk(Grid, UseInternal);
+  return true;
+}
+
+bool TSetEditor::WriteAgainstStored() {
+  const std::string named = "The set \"" + SetName() + "\"";
+  try {
+    // Read, merged and written under the lock beside the file, as a settings file is.
+    FileLock lock(IniFile::LockPath(file_));
+    TGridRows merged = Grid;
+    if (read_) {
+      std::error_code ec;
+      if (!std::filesystem::exists(file_, ec)) {
+        ShowMessageBox(DeletedElsewhereText(named, "\"Save As\" stores it again."));
+        return false;
+      }
+      merged = ShapeSetGrid(kind_, ReadSetFile(file_));
+      if (!MergeByPlace(*read_, Grid, merged)) {
+        ShowMessageBox(ChangedElsewhereText(named));
+        return false;
+      }
+    }
+    WriteSetFile(file_, merged);
+    Grid = std::move(merged);
+  } catch (const ELockWaitGivenUp&) {
+    throw;  // given up while another program held the set: nothing to tell
+  } catch (const std::exception& e) {
+    ShowMessageBox(e.what());
+    return false;
+  }
+  read_ = Grid;
   return true;
 }
 
@@ -112,13 +143,13 @@ bool TSetEditor::SaveAs(const std::string& name) {
       ShowMessageDialog(name + " exists." + MessageLineBreak + "Do you want to replace it?",
                         mtConfirmation, mbYes | mbNo | mbSafeDefault) != mrYes)
     return false;
-  try {
-    WriteSetFile(path, Grid);
-  } catch (const std::exception& e) {
-    ShowMessageBox(e.what());
-    return false;
+  // Onto the set's own file the rows another program saved since it was read stay; onto
+  // another file the grid replaces it whole.
+  if (path != file_) {
+    file_ = path;
+    read_.reset();
   }
-  file_ = path;
+  if (!WriteAgainstStored()) return false;
   WriteLastSetFile(kind_, path);
   Modified = false;
   return true;
@@ -142,6 +173,8 @@ bool TSetEditor::Delete(const std::string& name) {
     ShowMessageBox("An error occurred deleting " + path);
     return false;
   }
+  // The set shown, deleted here: a save stores it again, as it did before the delete.
+  if (path == file_) read_.reset();
   return true;
 }
 

@@ -40,9 +40,14 @@ class TSetEditor {
   bool LoadSet(const std::string& file);
   // "&Load Set" of a listed name: remembered as the kind's set.
   bool LoadListed(const std::string& name);
-  // "&Save" to the current file (false when there is none: "Save &As" is wanted).
+  // "&Save" to the current file (false when there is none: "Save &As" is wanted). The save is
+  // made against the file as it is then: the rows changed here since the set was read (or last
+  // saved) go in, the other rows keep what another program saved meanwhile (the grid takes
+  // them). A row another program changed as well, each its own way, or a file it deleted, is
+  // told and nothing is written.
   bool Save();
-  // "Save &As" under a name in the sets folder; false after a message or a No.
+  // "Save &As" under a name in the sets folder; false after a message or a No. Onto the set's
+  // own file it saves as Save does.
   bool SaveAs(const std::string& name);
   // "&Delete Set" of a listed name after the question.
   bool Delete(const std::string& name);
@@ -51,8 +56,13 @@ class TSetEditor {
 
  private:
   bool Check();
+  // Writes the grid to the current file against what it holds (Save); false after a message.
+  bool WriteAgainstStored();
   int kind_ = 0;
   std::string file_;
+  // The grid as the current file held it when it was read or last saved; none when the file
+  // could not be read.
+  std::optional<TGridRows> read_;
 };
 
 }  // namespace vx

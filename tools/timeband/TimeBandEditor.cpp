@@ -6,9 +6,12 @@
 #include "core/services/MessagePrompt.h"
 #include "core/services/Prompts.h"
 #include "core/services/ToolServices.h"
+#include "core/settings/ThreeWayMerge.h"
 #include "core/swings/SwingsManager.h"
 #include "core/text/NumberField.h"
+#include "platform/fs/FileLock.h"
 #include "platform/grid/GridCsv.h"
+#include "platform/ini/IniFile.h"
 
 namespace vx {
 
@@ -111,6 +114,8 @@ void TTimeBandEditor::Show() {
     ShowMessageBox("Unable to load " + Path);
   }
   Table.RemoveEmptyRows();
+  read_.reset();
+  if (!unreadFile_) read_ = Table.Rows;
   if (CurrentRow >= Table.RowCount()) CurrentRow = Table.RowCount() > 0 ? Table.RowCount() - 1 : 0;
   Apply();
   Modified = false;
@@ -197,11 +202,26 @@ bool TTimeBandEditor::Save() {
   if (CurrentRow >= Table.RowCount()) CurrentRow = std::max(0, Table.RowCount() - 1);
   if (unreadFile_ && !ConfirmReplace(Path)) return false;
   try {
+    // Read, merged and written under the lock beside the file, as a settings file is.
+    FileLock lock(IniFile::LockPath(Path));
+    if (read_) {
+      TTimeBandTable stored;
+      std::error_code ec;
+      if (std::filesystem::exists(Path, ec)) stored.LoadFromFile(Path);
+      stored.RemoveEmptyRows();
+      if (!MergeAsBag(*read_, Table.Rows, stored.Rows)) {
+        ShowMessageBox(ChangedElsewhereText("The time band table " + Path));
+        return false;
+      }
+      Table.Rows = std::move(stored.Rows);
+      if (CurrentRow >= Table.RowCount()) CurrentRow = std::max(0, Table.RowCount() - 1);
+    }
     Table.SaveToFile(Path);
   } catch (const GridFileError& e) {
     ShowMessageBox("Unable to save " + Path + MessageLineBreak + e.what());
     return false;
   }
+  read_ = Table.Rows;
   unreadFile_ = false;
   Apply();
   Modified = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/chart/Bars.h"
 #include "core/chart/TimeBand.h"
@@ -92,7 +93,11 @@ class TTimeBandEditor {
   void SortByColumn(int column, bool ascending);
   // "&Save": the empty rows go, the file is written (after a failed read of an existing file
   // only when ConfirmReplace agrees), the band applied, the modified flag cleared. False when
-  // nothing was written.
+  // nothing was written. The save is made against the file as it is then: the rows added here
+  // since the show (or the last save) go in after the row they follow, the rows deleted here go,
+  // and the rows another program added or changed meanwhile stay (the table takes them). A row
+  // changed or deleted here that another program changed or deleted as well is told and
+  // nothing is written.
   bool Save();
   // "&Close" and "Cancel": true when the window may close (unsaved edits: when
   // ConfirmCloseWithoutSaving agrees). Close applies the band, Cancel switches it off.
@@ -112,6 +117,8 @@ class TTimeBandEditor {
   std::shared_ptr<void> listener_;  // the marker's listener slot while shown
   // The file was there at the last show but could not be read: a save asks before replacing it.
   bool unreadFile_ = false;
+  // The rows as the file held them at the last show or save; none after a failed read.
+  std::optional<std::vector<TTimeBandTable::TRow>> read_;
 };
 
 }  // namespace vx

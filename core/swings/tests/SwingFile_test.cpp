@@ -2,14 +2,16 @@
 // (round trip, replacing by name, refusals and failures that leave the tables as they were).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "core/services/ScriptedPrompt.h"
+#include "core/settings/ThreeWayMerge.h"
+#include "core/settings/Vxdb.h"
+#include "core/studies/SwingParams.h"
 #include "core/swings/SwingFile.h"
 #include "core/swings/tests/SwingFixtures.h"
-#include "core/studies/SwingParams.h"
 #include "core/tests/TestRoot.h"
-#include "core/settings/Vxdb.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/table/DataSet.h"
 
@@ -244,6 +246,124 @@ TEST_F(SwingFileTest, AnInterruptedSaveKeepsTheStoredFile) {
   EXPECT_TRUE(file->Save());
   EXPECT_EQ(PivotRows(no), rows - 1);
   EXPECT_EQ(TSwingsRec::CreateByKey(no).UpdatePct, 7);
+}
+
+// Another program (the table editor, another user's copy) changes the stored file between this
+// program's load and its save: what this program changed goes in, what the other stored stays,
+// and where both changed the same thing nothing is stored and the user is told.
+TEST_F(SwingFileTest, ASaveIsMadeAgainstWhatIsStored) {
+  const auto rename = [] {
+    vx::DataSet ds = OpenTable("Swings.cds");
+    ASSERT_TRUE(ds.Locate("SwingsNo", 1));
+    ds.FieldByName("Name").SetAsString("Renamed");
+    ds.Post();
+    SaveTable(ds, "Swings.cds");
+  };
+  const auto updatePct = [](double pct) {
+    return [pct] {
+      vx::DataSet ds = OpenTable("Swings.cds");
+      ASSERT_TRUE(ds.Locate("SwingsNo", 1));
+      ds.FieldByName("UpdatePct").SetAsFloat(pct);
+      ds.Post();
+      SaveTable(ds, "Swings.cds");
+    };
+  };
+  const auto dropFirstPivotRow = [] {
+    vx::DataSet ds = OpenTable("Pivots.cds");
+    ASSERT_TRUE(ds.Locate("SwingsNo", 1));
+    ds.Delete();
+    SaveTable(ds, "Pivots.cds");
+  };
+  const auto deleteFile = [] { DeleteTableRowsByKey("Swings", "SwingsNo", 1); };
+  const auto dropLastPivot = [](TSwings& f) { f.DeletePivot(&f.Pivots().Last()); };
+  const auto setUpdatePct = [](TSwings& f) { f.SetUpdatePercent(7); };
+  const char* const changed =
+      "The swing file \"Swing1\" was changed by another program. Reload it and edit again.";
+  const char* const deleted =
+      "The swing file \"Swing1\" was deleted by another program. Save it under a name to store "
+      "it again.";
+  struct Case {
+    const char* name;
+    std::function<void()> other;
+    std::function<void(TSwings&)> mine;
+    const char* refusal;  // null: saved
+    const char* storedName;
+    float storedUpdatePct;
+    int pivotsLess;  // stored pivot rows fewer than saved at first
+    bool saveAs = false;  // saved as its own name
+  } cases[] = {
+      {"renamed, a pivot deleted here", rename, dropLastPivot, nullptr, "Renamed", 5, 1},
+      {"the update rule changed there, a pivot deleted here, saved as its own name",
+       updatePct(9), dropLastPivot, nullptr, "Swing1", 9, 1, true},
+      {"renamed, the update rule changed here", rename, setUpdatePct, nullptr, "Renamed", 7, 0},
+      {"a pivot deleted there, the update rule changed here", dropFirstPivotRow, setUpdatePct,
+       nullptr, "Swing1", 7, 1},
+      {"the same update rule set by both", updatePct(7), setUpdatePct, nullptr, "Swing1", 7, 0},
+      {"pivots changed by both", dropFirstPivotRow, dropLastPivot, changed, "Swing1", 5, 1},
+      {"the update rule changed by both", updatePct(9), setUpdatePct, changed, "Swing1", 9, 0},
+      {"deleted there", deleteFile, dropLastPivot, deleted, nullptr, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRoot fresh;
+    prompt.Messages.clear();
+    ASSERT_EQ(Built()->SaveAs(7, "Swing1"), 1);
+    const int rows = PivotRows(1);
+    auto file = TSwings::Create(chart.get(), 1);
+    c.other();
+    const auto stored = [](const char* table) { return ReadWholeFile(GetTablePath(table)); };
+    const std::string swings = stored("Swings.cds"), pivots = stored("Pivots.cds");
+    c.mine(*file);
+    if (c.refusal) {
+      try {
+        file->Save();
+        ADD_FAILURE() << "saved";
+      } catch (const EChangedElsewhere& e) {
+        EXPECT_EQ(std::string(e.what()), c.refusal);
+      }
+      EXPECT_TRUE(file->Modified());
+      EXPECT_EQ(stored("Swings.cds"), swings);
+      EXPECT_EQ(stored("Pivots.cds"), pivots);
+      if (!c.storedName) continue;
+    } else {
+      EXPECT_TRUE(c.saveAs ? file->SaveAs(7, "Swing1") == 1 : file->Save());
+      EXPECT_FALSE(file->Modified());
+      EXPECT_EQ(file->GetName(), c.storedName);  // the row in memory is the stored one
+    }
+    const TSwingsRec row = TSwingsRec::CreateByKey(1);
+    EXPECT_EQ(row.Name, c.storedName);
+    EXPECT_EQ(row.UpdatePct, c.storedUpdatePct);
+    EXPECT_EQ(PivotRows(1), rows - c.pivotsLess);
+  }
+}
+
+// Another program's pivots kept by a save that did not change the pivots stay unread here: a
+// later pivot edit of this file is stale, never written over them.
+TEST_F(SwingFileTest, PivotsKeptFromAnotherProgramAreNotWrittenOverLater) {
+  ASSERT_EQ(Built()->SaveAs(7, "Swing1"), 1);
+  auto file = TSwings::Create(chart.get(), 1);
+  {
+    vx::DataSet ds = OpenTable("Pivots.cds");
+    ASSERT_TRUE(ds.Locate("SwingsNo", 1));
+    ds.Delete();
+    SaveTable(ds, "Pivots.cds");
+  }
+  const int theirs = PivotRows(1);
+  file->SetUpdatePercent(7);
+  EXPECT_TRUE(file->Save());
+  EXPECT_EQ(PivotRows(1), theirs);
+  file->DeletePivot(&file->Pivots().Last());
+  EXPECT_THROW(file->Save(), EChangedElsewhere);
+  EXPECT_EQ(PivotRows(1), theirs);
+  // Saved twice with nothing else changing in between, the second save writes this file's
+  // change whole.
+  auto again = TSwings::Create(chart.get(), 1);
+  again->DeletePivot(&again->Pivots().Last());
+  EXPECT_TRUE(again->Save());
+  again->SetUpdatePercent(3);
+  EXPECT_TRUE(again->Save());
+  EXPECT_EQ(PivotRows(1), theirs - 1);
+  EXPECT_EQ(TSwingsRec::CreateByKey(1).UpdatePct, 3);
 }
 
 TEST_F(SwingFileTest, SaveOfAFileNeverStoredWritesNothing) {

@@ -352,6 +352,50 @@ TEST_F(ManagerTest, AFileLoadedOnFewerBarsShowsThePivotsOfThoseBars) {
   EXPECT_EQ(TSwings::Create(chart.get(), id)->GetPivotCount(), 6);
 }
 
+// "Save Primary Swing File" over a file the table editor changed meanwhile: the name it gave
+// stays and the pivot deleted here goes; a pivot edit there and here is told, nothing stored.
+TEST_F(ManagerTest, SavingThePrimaryFileKeepsWhatAnotherProgramStored) {
+  swingtest::ScriptedUpdateWindow window{services};
+  window.While = [](swingtest::ScriptedUpdateWindow& w) {
+    w.Percent = 10;
+    w.PressOk();
+  };
+  const int32_t id = manual->SavePrimaryAs("P");
+  ASSERT_GT(id, 0);
+  TManualSwings m(&pane, &state, services);
+  m.AttachChart(chart.get());
+  m.SetPrimary(id);
+  const int pivots = m.GetLastPivotIndex(1);
+  TSwingsRec renamed = TSwingsRec::CreateByKey(id);
+  renamed.Name = "Renamed";
+  renamed.Update();
+  m.EditPivot('.', true, B(10));  // the last pivot, L10, goes
+  ASSERT_TRUE(m.IsPrimaryModified());
+  m.SavePrimary();
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_FALSE(m.IsPrimaryModified());
+  EXPECT_EQ(TSwingsRec::CreateByKey(id).Name, "Renamed");
+  EXPECT_EQ(TSwings::Create(chart.get(), id)->GetPivotCount(), pivots - 1);
+
+  // Another program drops the first pivot row; this copy drops two of its own.
+  {
+    vx::DataSet ds = OpenTable("Pivots.cds");
+    ASSERT_TRUE(ds.Locate("SwingsNo", id));
+    ds.Delete();
+    SaveTable(ds, "Pivots.cds");
+  }
+  m.EditPivot('.', true, B(8));
+  m.EditPivot('.', true, B(5));
+  m.SavePrimary();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The swing file \"Renamed\" was changed by another program. Reload it and edit "
+            "again.");
+  EXPECT_TRUE(m.IsPrimaryModified());
+  EXPECT_EQ(TSwings::Create(chart.get(), id)->GetPivotCount(), pivots - 2);
+  m.AttachChart(nullptr);
+}
+
 // Weekdays from Monday 2 January 2017 over half a year, turning some 10 % every day about a course
 // that swings 10 % every 23 days: with a 5 % rule every day is a pivot, so pivots fall on every
 // day of the week, and most of them are neither the high nor the low of their week or month.

@@ -213,6 +213,83 @@ TEST_F(RatioSets, DialogOkWritesTheKeysThenTheRows) {
   EXPECT_EQ(Desk(), beforeGann);
 }
 
+// Another program (another user's dialog) saves the section between this dialog's opening and
+// its OK: the rows and switches changed here are written, the ones the other changed stay as it
+// left them, and a row both changed, each its own way, is told with nothing written.
+TEST_F(RatioSets, DialogOkIsMadeAgainstWhatTheDeskHolds) {
+  const auto otherWrites = [this](const char* key, const char* value) {
+    IniFile desk(root.File("VxDesk.Ini"));
+    desk.WriteString("Time2Ratios", key, value);
+    desk.UpdateFile();
+  };
+  struct Case {
+    const char* name;
+    const char* otherKey;
+    const char* otherValue;
+    int myRow;  // ticked and set to 0.786 here
+    const char* refusal;
+  } cases[] = {
+      {"another row", "R3", "1,0.250", 5, nullptr},
+      {"a switch", "UseLongLines", "True", 5, nullptr},
+      {"a row's colour", "Color5", "255", 5, nullptr},
+      {"the same row", "R5", "1,0.250", 5,
+       "The section [Time2Ratios] of VxDesk.Ini was changed by another program. Reload it and "
+       "edit again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Desk("[Time2Ratios]\nR1=1,0.500\n");
+    TRatioDialogModel mine(TRatioDialogKind::Time2);
+    otherWrites(c.otherKey, c.otherValue);
+    const std::string before = Desk();
+    mine.Panel().SetChecked(c.myRow - 1, true);
+    mine.Panel().SetValue(c.myRow - 1, 0, "0.786");
+    prompt.Messages.clear();
+    const auto refused = mine.Accept();
+    if (c.refusal) {
+      ASSERT_TRUE(refused);
+      ASSERT_FALSE(prompt.Messages.empty());
+      EXPECT_EQ(prompt.Messages.back().Text, c.refusal);
+      EXPECT_EQ(Desk(), before);
+      continue;
+    }
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(Key("Time2Ratios", c.otherKey), c.otherValue);
+    EXPECT_EQ(Key("Time2Ratios", "R" + std::to_string(c.myRow)), "1,0.786");
+    EXPECT_EQ(Key("Time2Ratios", "R1"), "1,0.500");
+  }
+}
+
+// A list read by its constructor and saved whole (the end-of-wave pages) writes the rows it
+// changed and keeps the rows another program saved meanwhile; saved again, it still does not
+// write over them.
+TEST_F(RatioSets, AListSaveKeepsTheRowsAnotherProgramSaved) {
+  const std::string section = kFibPriceRetSection;
+  TRatioList list = TRatioList::CreateFibPrice(section);
+  {
+    IniFile desk(root.File("VxDesk.Ini"));
+    desk.WriteString(section, "R4", "1,0.786");
+    desk.UpdateFile();
+  }
+  list.Items(1).Enabled = true;
+  ASSERT_TRUE(list.SaveToSection(section));
+  EXPECT_EQ(Key(section, "R4"), "1,0.786");
+  EXPECT_TRUE(TRatioList::CreateFibPrice(section).Items(1).Enabled);
+  list.Items(2).Enabled = true;
+  ASSERT_TRUE(list.SaveToSection(section));
+  EXPECT_EQ(Key(section, "R4"), "1,0.786");
+  EXPECT_TRUE(TRatioList::CreateFibPrice(section).Items(2).Enabled);
+  // Changed here after all, the row is stale.
+  list.Items(3).Enabled = false;
+  list.Items(3).Value = 2;
+  const std::string before = Desk();
+  EXPECT_FALSE(list.SaveToSection(section));
+  EXPECT_EQ(prompt.Messages.back().Text,
+            "The section [" + section +
+                "] of VxDesk.Ini was changed by another program. Reload it and edit again.");
+  EXPECT_EQ(Desk(), before);
+}
+
 TEST_F(RatioSets, DialogTableAndItsRules) {
   // The automatic flag picks the automatic section.
   TRatioDialogModel app(TRatioDialogKind::PriceApp, true);

@@ -1,6 +1,8 @@
 // The time-band window's table, its file and what it hands the pane, without widgets.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/grid/GridCsv.h"
 #include "tools/timeband/TimeBandEditor.h"
 #include "tools/timeband/tests/TimeBandFixture.h"
@@ -258,6 +260,91 @@ TEST_F(BandTest, AFileThatCouldNotBeReadIsReplacedOnlyWhenTheUserAgrees) {
   const size_t asked = prompt.Messages.size();
   EXPECT_TRUE(e.Save());
   EXPECT_EQ(prompt.Messages.size(), asked);
+}
+
+// Another program (another user's window) saves the table between this window's show and its
+// save: the rows changed here go in, the rows the other added, changed or deleted stay as it left
+// them, and a row both changed is told with nothing written.
+TEST_F(BandTest, ASaveIsMadeAgainstTheTableAsStored) {
+  const auto otherSaves = [&](const std::function<void(TTimeBandTable&)>& change) {
+    TTimeBandTable t;
+    t.LoadFromFile(BandFile());
+    change(t);
+    t.SaveToFile(BandFile());
+  };
+  const auto markets = [](const TTimeBandTable& t) {
+    std::string s;
+    for (const auto& r : t.Rows) s += (s.empty() ? "" : " ") + r[0] + "=" + r[2];
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TTimeBandTable&)> other;
+    std::function<void(TTimeBandEditor&)> mine;
+    const char* stored;  // null: refused
+  } cases[] = {
+      {"a row added there, a count changed here",
+       [](TTimeBandTable& t) {
+         t.Rows.push_back(Row({"CL", "", "4"}));
+       },
+       [](TTimeBandEditor& e) { e.EditCell(1, 2, "9"); }, "ES=1 NQ=9 YM=3 CL=4"},
+      {"a row deleted there, one added here", [](TTimeBandTable& t) { t.Rows.pop_back(); },
+       [](TTimeBandEditor& e) {
+         e.SelectCell(1, 0);
+         e.NewRow();
+         e.EditCell(1, 0, "GC");
+         e.EditCell(1, 2, "7");
+       },
+       "ES=1 GC=7 NQ=2"},
+      {"a row changed there, another deleted here", [](TTimeBandTable& t) { t.Rows[0][2] = "5"; },
+       [](TTimeBandEditor& e) {
+         e.SelectCell(2, 0);
+         e.DeleteRow();
+       },
+       "ES=5 NQ=2"},
+      {"a row added there, the rows sorted here",
+       [](TTimeBandTable& t) {
+         t.Rows.push_back(Row({"CL", "", "4"}));
+       },
+       [](TTimeBandEditor& e) { e.SortByColumn(2, false); }, "ES=1 NQ=2 YM=3 CL=4"},
+      {"the same row changed both ways", [](TTimeBandTable& t) { t.Rows[1][2] = "5"; },
+       [](TTimeBandEditor& e) { e.EditCell(1, 2, "9"); }, nullptr},
+      {"a row changed there and deleted here", [](TTimeBandTable& t) { t.Rows[1][2] = "5"; },
+       [](TTimeBandEditor& e) {
+         e.SelectCell(1, 0);
+         e.DeleteRow();
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTimeBandTable start;
+    start.Rows = {Row({"ES", "", "1"}), Row({"NQ", "", "2"}), Row({"YM", "", "3"})};
+    start.SaveToFile(BandFile());
+    TTimeBandEditor e;
+    Prepared(e, *this, 6);
+    e.Show();
+    otherSaves(c.other);
+    const std::string stored = root.Read("sets/timeband.txt");
+    prompt.Messages.clear();
+    prompt.Answers = {mrYes};  // a delete's question
+    c.mine(e);
+    EXPECT_EQ(e.Save(), c.stored != nullptr);
+    TTimeBandTable now;
+    now.LoadFromFile(BandFile());
+    if (!c.stored) {
+      ASSERT_FALSE(prompt.Messages.empty());
+      EXPECT_EQ(prompt.Messages.back().Text,
+                "The time band table " + BandFile() +
+                    " was changed by another program. Reload it and edit again.");
+      EXPECT_EQ(root.Read("sets/timeband.txt"), stored);
+      EXPECT_TRUE(e.Modified);
+      continue;
+    }
+    EXPECT_EQ(markets(now), c.stored);
+    EXPECT_EQ(markets(e.Table), c.stored);  // the window shows what is stored
+    EXPECT_FALSE(e.Modified);
+  }
 }
 
 }  // namespace vx
