@@ -1,6 +1,6 @@
 // Live charts: loading 100,000 records of the quote service into a live bar list (opening a
-// chart, and reloading one), and the time from a tick sent to vxquoted until the chart's last bar
-// shows it, over loopback (the median is reported as median_ms).
+// chart), a record pushed onto it, and the time from a tick sent to vxquoted until the chart's
+// last bar shows it, over loopback (the median is reported as median_ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -74,23 +74,40 @@ void BM_OpenLiveChart100k(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLiveChart100k)->Unit(benchmark::kMillisecond);
 
-void BM_ReloadLiveChart100k(benchmark::State& state) {
+// A record pushed onto a chart of 100,000, taken as the chart window's reload takes it: read
+// alone and added, the oldest let go past the client's room; the records held are not read again.
+void BM_NewRecordOnLiveChart100k(benchmark::State& state) {
   Environment env;
   TScriptedQuoteService service;
   service.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
-  service.AddSeries("ES", "5", ManyRecords());
+  std::vector<TBookRecord> records = ManyRecords();
+  double next = records.back().Time;
+  service.AddSeries("ES", "5", std::move(records));
   auto client = service.CreateClient();
   client->Connect();
   TNoWindow window;
   int32_t status;
   TChartLiveQuoteCom chart(*client, "ES", "5", true, kRecords, 'I', &window, status, kRecords);
+  int held = kRecords;
   for (auto _ : state) {
+    next += 5.0 / 1440;
+    // The service's own check of the bar is none of the chart's work.
+    state.PauseTiming();
+    const bool pushed = service.PushBar("ES,5", next, {1000, 1001, 999, 1000.5, 1});
+    state.ResumeTiming();
+    if (!pushed) {
+      state.SkipWithError(service.Error.c_str());
+      break;
+    }
+    client->DispatchEvents();
     chart.Reload();
+    held = std::min(held + 1, kMostHeldRecords);
+    if (chart.GetRealBarCount() != held) state.SkipWithError("not added");
     benchmark::DoNotOptimize(chart.GetTotalBarCount());
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ReloadLiveChart100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewRecordOnLiveChart100k)->Unit(benchmark::kMicrosecond);
 
 void BM_ServerTickToLastBar(benchmark::State& state) {
   // The server of this build, wherever the benchmark is started from.

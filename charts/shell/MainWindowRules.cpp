@@ -35,9 +35,16 @@ TPanelText BarNumberPanel(int bar, int realBarCount, const std::string& visibleT
 void TFeedRefusalPanel::Told(const std::string& text, bool inBox) {
   latest_ = inBox ? std::string() : text;
   sinceBox_ = inBox ? 0 : sinceBox_ + 1;
+  liveLast_ = false;
+}
+
+void TFeedRefusalPanel::LiveRefused(const std::string& text) {
+  live_ = text;
+  liveLast_ = true;
 }
 
 std::string TFeedRefusalPanel::Text() const {
+  if (liveLast_) return live_;
   if (sinceBox_ == 0) return {};
   if (sinceBox_ == 1) return "1 feed bar refused since the last message box: " + latest_;
   return std::to_string(sinceBox_) +

@@ -35,18 +35,22 @@ TPanelText BarNumberPanel(int bar, int realBarCount, const std::string& visibleT
 
 // The status bar's panel of the feed's refused bars: the latest one told without a message box
 // and how many were told so since the last box; empty before the first, and again after a box
-// (which shows the latest itself).
+// (which shows the latest itself). A live chart's refusal of its server's records, never told in
+// a box, shows as its chart tells it until the feed's next.
 class TFeedRefusalPanel {
  public:
   // A refused bar (Text: its message) told in a message box (InBox) or else on the panel.
   void Told(const std::string& text, bool inBox);
+  // A live chart's text of the records it refused.
+  void LiveRefused(const std::string& text);
   // "1 feed bar refused since the last message box: <text>", "3 feed bars refused since the last
-  // message box; the latest: <text>".
+  // message box; the latest: <text>", or a live chart's text when it was told last.
   std::string Text() const;
 
  private:
-  std::string latest_;
+  std::string latest_, live_;
   int sinceBox_ = 0;
+  bool liveLast_ = false;
 };
 
 }  // namespace vx

@@ -244,6 +244,18 @@ void TBarList::RemoveBarsFrom(std::size_t first) {
   if (first < bars_.size()) bars_.erase(bars_.begin() + std::ptrdiff_t(first), bars_.end());
 }
 
+void TBarList::RemoveFirstBars(int32_t count) {
+  const std::size_t n = std::min(bars_.size(), std::size_t(std::max(count, 0)));
+  bars_.erase(bars_.begin(), bars_.begin() + std::ptrdiff_t(n));
+  for (std::size_t i = 0; i < bars_.size(); ++i) bars_[i].Number = int32_t(i) + 1;
+}
+
+void TBarList::InsertBar(int32_t index, const TBar& bar) {
+  const std::size_t at = std::min(bars_.size(), std::size_t(std::max(index, 1) - 1));
+  bars_.insert(bars_.begin() + std::ptrdiff_t(at), bar);
+  for (std::size_t i = at; i < bars_.size(); ++i) bars_[i].Number = int32_t(i) + 1;
+}
+
 void TBarList::CombineSpread(TBarList& second) {
   const TSpreadSpec& spread = Options.Spread;
   if (spread.Operation == '*' || spread.Operation == '/') PriceFormat = 3;

@@ -117,6 +117,12 @@ class TBarList : public TBarLoadTarget {
   void RemoveLastBar() {
     if (!bars_.empty()) bars_.pop_back();
   }
+  // Keeps the first Count bars; the caller adjusts the counts.
+  void KeepFirstBars(int32_t count) { RemoveBarsFrom(std::size_t(std::max(count, 0))); }
+  // Removes the first Count bars, or puts Bar in at Index, numbering the bars after it anew; the
+  // caller adjusts the counts.
+  void RemoveFirstBars(int32_t count);
+  void InsertBar(int32_t index, const TBar& bar);
 
   int32_t PriceFormat = 0;
   int32_t TotalCount = 0;

@@ -1,18 +1,23 @@
 #include "core/live/ChartLiveQuoteCom.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "marketdata/prices/AbsentPrices.h"
+#include "core/dates/DateFormat.h"
 #include "core/dates/HolidayList.h"
 #include "core/dates/MktHours.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Vxdb.h"
 #include "core/text/ComUtils.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/prices/ChartPriceRange.h"
 #include "platform/quotes/QuoteService.h"
 
 namespace vx {
@@ -107,8 +112,8 @@ TCRS::TCRS(vx::quotes::IQuoteClient& client, TLiveChartForm* form, const std::st
   CloseField = RecordSet->FieldIndex("Close");
   VolumeField = RecordSet->FieldIndex("Volume");
   OpenIntField = RecordSet->FieldIndex("OpenInt");
-  if (HighField == -1) HighField = CloseField;
-  if (LowField == -1) LowField = CloseField;
+  // A series without highs or lows has them filled from the prices a record gives (ReadRecord):
+  // read as the close, a bar whose open is not its close would stand outside its own range.
   const int result = RecordSet->RequestRecords(barCount, 0);
   if (result <= 0)
     ShowMessageBox("Error initializing Client Recors Set. #" + std::to_string(result));
@@ -130,90 +135,169 @@ void TCRS::UnhookChangeEvent() {
   if (RecordSet) RecordSet->SetChangeHandler({});
 }
 
-bool TCRS::ReadBar(int32_t record, float& open, float& high, float& low, float& close,
-                   float& volume, float& openInterest, double& dateTime) {
-  if (!RecordSet) return false;
+std::string TCRS::ReadRecord(int32_t record, TBar& bar) {
+  bar.Date = -1;
+  if (!RecordSet) return "is not held";
   TRecordSetLock lock(*RecordSet);
   const int type = RecordSet->FieldPriceType(PriceField());
   const double factor = type == 15 ? 100.0 : type == 16 ? 10000.0 : 1.0;
-  double o = -1, h = -1, l = -1, c = -1, v = -1, oi = 0, x;
-  if (OpenField != -1 && RecordSet->FieldValue(record, OpenField, x)) o = x;
-  if (HighField != -1 && RecordSet->FieldValue(record, HighField, x)) h = x;
-  if (LowField != -1 && RecordSet->FieldValue(record, LowField, x)) l = x;
-  if (CloseField != -1 && RecordSet->FieldValue(record, CloseField, x)) c = x;
-  v = VolumeField != -1 && RecordSet->FieldValue(record, VolumeField, x) ? x : 0;
-  oi = OpenIntField != -1 && RecordSet->FieldValue(record, OpenIntField, x) ? x : 0;
-  LastClose = c;
+  // A value that cannot be read is one the record does not give: a price NaN, a count 0.
+  auto value = [&](int32_t field, double absent) {
+    double x;
+    return field != -1 && RecordSet->FieldValue(record, field, x) ? x : absent;
+  };
+  const double nan = std::nan("");
+  const double close = value(CloseField, nan);
+  LastClose = std::isnan(close) ? -1 : close;
+  const double o = value(OpenField, nan) * factor, h = value(HighField, nan) * factor,
+               l = value(LowField, nan) * factor, c = close * factor;
   vx::quotes::TRecordTime t;
-  dateTime = -1;
+  std::optional<double> dateTime;
   if (RecordSet->RecordTime(record, Intraday, t)) {
     const auto day = vx::TryEncodeDate(t.Year, t.Month, t.Day);
     const auto time = vx::TryEncodeTime(t.Hour, t.Minute, t.Second, 0);
     if (day && time) dateTime = *day + *time;
   }
+  bar.Date = dateTime.value_or(-1);
+  if (!dateTime) return "has no date";
+  // The bar as a chart holds it, in singles; a price past a single's range stays past it.
+  auto single = [](double x) {
+    if (std::isnan(x) || std::fabs(x) <= double(std::numeric_limits<float>::max())) return float(x);
+    return x < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+  };
+  TMktBarRec b{};
+  b.Open = single(o);
+  b.High = single(h);
+  b.Low = single(l);
+  b.Close = single(c);
   // A series of closes alone (without open, high and low fields, or none of them read) stands at
-  // its closes, as a data file of closes does; without a close the open is the least a bar needs.
-  if (dateTime < 0 || (o < 0 && c < 0)) return false;
-  if (factor != 1.0) {
-    o *= factor;
-    h *= factor;
-    l *= factor;
-    c *= factor;
-  }
-  TMktBarRec bar{};
-  bar.Open = float(o);
-  bar.High = float(h);
-  bar.Low = float(l);
-  bar.Close = float(c);
-  if (c >= 0) FillAbsentPrices(bar, {o >= 0, h >= 0, l >= 0, true});
-  open = bar.Open;
-  high = bar.High;
-  low = bar.Low;
-  close = bar.Close;
-  volume = float(v);
-  openInterest = float(oi);
-  return true;
+  // its closes, as a data file of closes does.
+  if (!std::isnan(c)) FillAbsentPrices(b, {!std::isnan(o), !std::isnan(h), !std::isnan(l), true});
+  // Judged as sent where the record gives the price, as filled where it does not.
+  const double values[6] = {std::isnan(o) ? double(b.Open) : o, std::isnan(h) ? double(b.High) : h,
+                            std::isnan(l) ? double(b.Low) : l,  c,
+                            value(VolumeField, 0),              value(OpenIntField, 0)};
+  if (std::string fault = ChartBarFault(values); !fault.empty()) return fault;
+  bar.Open = b.Open;
+  bar.High = b.High;
+  bar.Low = b.Low;
+  bar.Close = b.Close;
+  bar.Volume = float(values[4]);
+  bar.OpenInterest = float(values[5]);
+  return {};
+}
+
+std::string TCRS::DateText(double date) const {
+  return FormatDateTime(Intraday ? "m/d/yyyy hh:mm" : "m/d/yyyy", date);
+}
+
+void TCRS::Refuse(std::string why) {
+  ++Refused;
+  LatestRefusal = std::move(why);
+  RefusalUntold = true;
+}
+
+bool TCRS::Holds(int32_t record) const {
+  return std::binary_search(heldRecords_.begin(), heldRecords_.end(), record);
 }
 
 void TCRS::LoadAllBars() {
   BarList->ClearBars();
   BarList->ServerBars = 0;
+  heldRecords_.clear();
+  revised_.clear();
+  examined_ = 0;
+  Refused = 0;
+  LatestRefusal.clear();
+  RefusalUntold = false;
   if (!RecordSet) return;
   TRecordSetLock lock(*RecordSet);
+  generation_ = RecordSet->HistoryGeneration();
   int first, last;
   RecordSet->RecordRange(first, last);
   if (last >= first) BarList->SetCapacity(last - first + 1);
-  int32_t number = 0;
-  for (int record = first; record <= last; ++record) {
-    TBar bar;
-    double date;
-    if (!ReadBar(record, bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
-                 date))
-      continue;
-    bar.Date = date;
-    bar.Number = ++number;
-    BarList->AddBar(bar);
-  }
-  BarList->ServerBars = number;
+  for (int record = first; record <= last; ++record) AddRecord(record);
+  examined_ = std::max(last, 0);
 }
 
-void TCRS::UpdateBars(int32_t firstRecord, int32_t lastRecord, int32_t firstBar) {
-  if (!RecordSet) return;
-  TRecordSetLock lock(*RecordSet);
-  for (int32_t record = firstRecord, n = firstBar; record <= lastRecord; ++record, ++n) {
-    float o, h, l, c, v, oi;
-    double date;
-    if (n < 1 || n > BarList->ServerBars || n > BarList->RealCount ||
-        !ReadBar(record, o, h, l, c, v, oi, date))
-      continue;
-    TBar& bar = BarList->GetBar(n);
-    bar.Open = o;
-    bar.High = h;
-    bar.Low = l;
-    bar.Close = c;
-    bar.Volume = v;
-    bar.OpenInterest = oi;
+void TCRS::AddRecord(int32_t record) {
+  TBar bar;
+  if (std::string fault = ReadRecord(record, bar); !fault.empty())
+    return Refuse(Refusal(RecordName(record, bar.Date), bar, fault));
+  const int32_t n = BarList->ServerBars;
+  if (n > 0 && !(bar.Date > BarList->GetBar(n).Date))
+    return Refuse("the record of " + DateText(bar.Date) + " is not after the chart's last bar (" +
+                  DateText(BarList->GetBar(n).Date) + ")");
+  bar.Number = n + 1;
+  BarList->AddBar(bar);
+  heldRecords_.push_back(record);
+  BarList->ServerBars = n + 1;
+}
+
+void TCRS::ReviseRecord(int32_t record) {
+  TBar bar;
+  const std::string fault = ReadRecord(record, bar);
+  const auto at = std::lower_bound(heldRecords_.begin(), heldRecords_.end(), record);
+  const bool held = at != heldRecords_.end() && *at == record;
+  const int32_t index = int32_t(at - heldRecords_.begin()) + 1;  // its bar's, or where it goes
+  // A record is named by the date its bar stands at, not the one the revision would give it.
+  const std::string was = held ? "the record of " + DateText(BarList->GetBar(index).Date) : "";
+  if (!fault.empty())
+    return Refuse(Refusal(held ? was + " as revised" : RecordName(record, bar.Date), bar, fault));
+  const int32_t before = index - 1, after = held ? index + 1 : index;
+  const std::string moved =
+      held ? was + " revised to " + DateText(bar.Date) : RecordName(record, bar.Date);
+  if (before >= 1 && !(bar.Date > BarList->GetBar(before).Date))
+    return Refuse(moved + " is not after the bar before it (" +
+                  DateText(BarList->GetBar(before).Date) + ")");
+  if (after <= BarList->ServerBars && !(bar.Date < BarList->GetBar(after).Date))
+    return Refuse(moved + " is not before the bar after it (" +
+                  DateText(BarList->GetBar(after).Date) + ")");
+  bar.Number = index;
+  if (held) {
+    BarList->GetBar(index) = bar;
+    return;
   }
+  BarList->InsertBar(index, bar);
+  heldRecords_.insert(at, record);
+  ++BarList->ServerBars;
+}
+
+std::string TCRS::RecordName(int32_t record, double date) const {
+  return date < 0 ? "the record " + std::to_string(record) : "the record of " + DateText(date);
+}
+
+std::string TCRS::Refusal(const std::string& name, const TBar& read, const std::string& fault) {
+  return read.Date < 0 ? name + " has no date" : name + ": " + fault;
+}
+
+bool TCRS::UpdateLoadedBars() {
+  if (!RecordSet) return false;
+  TRecordSetLock lock(*RecordSet);
+  if (RecordSet->HistoryGeneration() != generation_) {
+    LoadAllBars();
+    return true;
+  }
+  // The bars after the records' own (the bar feed's, a what-if bar, the future bars) are made
+  // again by the caller.
+  BarList->KeepFirstBars(BarList->ServerBars);
+  int first, last;
+  RecordSet->RecordRange(first, last);
+  // The bars of the records the set let go leave with them.
+  const auto kept = std::lower_bound(heldRecords_.begin(), heldRecords_.end(), first);
+  const int32_t gone = int32_t(kept - heldRecords_.begin());
+  if (gone > 0) {
+    BarList->RemoveFirstBars(gone);
+    heldRecords_.erase(heldRecords_.begin(), kept);
+    BarList->ServerBars -= gone;
+  }
+  for (int32_t record : revised_)
+    if (record >= first && record <= std::min(examined_, last)) ReviseRecord(record);
+  revised_.clear();
+  for (int32_t record = std::max(examined_ + 1, first); record <= last; ++record)
+    AddRecord(record);
+  examined_ = std::max(examined_, last);
+  return false;
 }
 
 void TCRS::UpdateLastBars(int32_t count) {
@@ -223,7 +307,8 @@ void TCRS::UpdateLastBars(int32_t count) {
   RecordSet->RecordRange(first, last);
   // The newest records are the server's last bars, wherever the chart's last bar is: bars of
   // the bar feed may stand after them, each until the server's own bar of its period comes.
-  UpdateBars(last - count + 1, last, BarList->ServerBars - count + 1);
+  for (int32_t record = std::max(first, last - count + 1); record <= last; ++record)
+    if (Holds(record)) ReviseRecord(record);
 }
 
 void TCRS::RequestBars(int32_t count) {
@@ -260,7 +345,13 @@ void TCRS::OnRecordSetDataChange(int changeType, int record, int /*extra*/) {
   if (!RecordSet || BarList->RealCount <= 0) return;
   int first, last;
   RecordSet->RecordRange(first, last);
-  if (changeType == 0 || (changeType > 0 && std::abs(record) != last)) {
+  record = std::abs(record);
+  const bool newest = changeType < 0 || (changeType > 0 && record == last);
+  // A revised record is read again at the next reload, the newest as well when its close is all
+  // a tick takes anew; a reload is asked at once unless the newest has a bar for the tick to
+  // rewrite (one refused may be a bar now).
+  if (changeType != 0) revised_.insert(record);
+  if (!newest || !Holds(record)) {
     if (Form) Form->PostLiveMessage(WM_LIVERELOAD);
   } else if (CloseChanged(record)) {
     if (Form) Form->PostLiveMessage(WM_LIVETICK);
@@ -360,8 +451,13 @@ double TBarListLiveQuoteCom::NextIntradayTime(double date) {
 
 bool TBarListLiveQuoteCom::Reload() {
   if (!RecordSet) return false;
-  RecordSet->LoadAllBars();
-  RebuildVirtualBars();
+  if (RecordSet->UpdateLoadedBars()) {
+    RebuildVirtualBars();
+    return true;
+  }
+  // The bars' interval stays as the records read whole gave it; the future bars follow the new.
+  RealCount = Count();
+  RemakeVirtualBars();
   return true;
 }
 
@@ -402,6 +498,17 @@ TChartLiveQuoteCom::TChartLiveQuoteCom(vx::quotes::IQuoteClient& client, const s
 }
 
 void TChartLiveQuoteCom::ExtendHistory(int32_t count) { LiveBars()->ExtendHistory(count); }
+
+std::string TChartLiveQuoteCom::TakeRefusalText() {
+  TCRS* set = LiveBars()->RecordSet.get();
+  if (!set || !set->RefusalUntold) return {};
+  set->RefusalUntold = false;
+  const std::string name = ChartRec ? GetName() : Symbol;
+  if (set->Refused == 1)
+    return name + " refused a record of the quote server: " + set->LatestRefusal;
+  return name + " refused " + std::to_string(set->Refused) +
+         " records of the quote server; the latest: " + set->LatestRefusal;
+}
 
 void TChartLiveQuoteCom::ExtendBars(int32_t count) { LiveBars()->RequestMoreBars(count); }
 

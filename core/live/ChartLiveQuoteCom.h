@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/live/ChartLive.h"
 
@@ -45,7 +47,12 @@ void SetLiveLoadSleep(std::function<void(int milliseconds)> sleep);
 
 class TBarListLiveQuoteCom;
 
-// One open record set of the quote service for one bar list.
+// One open record set of the quote service for one bar list. The bars are the records a chart
+// can show, in date order: a record that is no bar (ChartBarFault), one without a date and one
+// that is not after the bar before it are refused, and a revision that would make its bar one of
+// those is refused too (the bar stays as it was). Once loaded, the list follows the records as
+// they change: a new record is read alone and added, a revised one read alone, and the bars of
+// records the set let go leave with them.
 class TCRS {
  public:
   TCRS(vx::quotes::IQuoteClient& client, TLiveChartForm* form, const std::string& symbol,
@@ -58,13 +65,18 @@ class TCRS {
   bool IsOpen() const { return RecordSet != nullptr; }
   // The field whose price type is the series' own: the open, else (a series of closes) the close.
   int32_t PriceField() const { return OpenField != -1 ? OpenField : CloseField; }
-  // False for a record that is skipped (no date, or neither an open nor a close). A price the
+  // The record as a bar into Bar (its date, -1 without one, and prices; not its number); empty,
+  // else why it is no bar a chart shows ("the high 5000 is below the low 5004"). A price the
   // record does not give is taken from those it gives, as a data file's bars are: a record of a
   // close alone is a bar at its close.
-  bool ReadBar(int32_t record, float& open, float& high, float& low, float& close, float& volume,
-               float& openInterest, double& dateTime);
+  std::string ReadRecord(int32_t record, TBar& bar);
+  // Every record held read anew.
   void LoadAllBars();
-  void UpdateBars(int32_t firstRecord, int32_t lastRecord, int32_t firstBar);
+  // The bars brought up to the records held: those the set let go leave, revised records are
+  // read again, new ones added; every record read anew (true) when the set's history was
+  // replaced.
+  bool UpdateLoadedBars();
+  // The newest Count records read again onto their bars.
   void UpdateLastBars(int32_t count);
   void RequestBars(int32_t count);
   int32_t GetPriceFormat();
@@ -74,6 +86,8 @@ class TCRS {
   void OnRecordSetDataChange(int changeType, int record, int extra);
   void HookChangeEvent();
   void UnhookChangeEvent();
+  // Whether a bar of the list stands for the record.
+  bool Holds(int32_t record) const;
 
   std::unique_ptr<vx::quotes::IRecordSet> RecordSet;  // none when opening failed
   bool Intraday = false;
@@ -83,6 +97,31 @@ class TCRS {
   TLiveChartForm* Form = nullptr;
   TBarListLiveQuoteCom* BarList = nullptr;
   double LastClose = -1;
+  // The records refused since every record was last read, the reason of the latest, and whether
+  // one came since the window last told them.
+  int32_t Refused = 0;
+  std::string LatestRefusal;
+  bool RefusalUntold = false;
+
+ private:
+  // Reads a record no bar stands for yet, and adds its bar when it is one after the last bar.
+  void AddRecord(int32_t record);
+  // Reads a record again: its bar takes the new values, or a record refused before is put in at
+  // its place; refused when it is no bar, or would leave the bars out of date order.
+  void ReviseRecord(int32_t record);
+  void Refuse(std::string why);
+  std::string DateText(double date) const;
+  // "the record of 3/15/2024 09:00", or by its number without a date (Date below 0).
+  std::string RecordName(int32_t record, double date) const;
+  // The record Name refused for the Fault of reading it as Read: "... has no date", "...: the
+  // high 5000 is below the low 5004".
+  static std::string Refusal(const std::string& name, const TBar& read, const std::string& fault);
+
+  // The record of each of the list's server bars, in order.
+  std::vector<int32_t> heldRecords_;
+  int32_t examined_ = 0;  // the newest record read (taken or refused)
+  int generation_ = -1;   // of the history the bars were read from
+  std::set<int32_t> revised_;  // records revised since they were read
 };
 
 class TBarListLiveQuoteCom : public TBarListLive {
@@ -134,6 +173,7 @@ class TChartLiveQuoteCom : public TChartLive {
   bool GetAllSessions() const override { return AllSessions; }
   void ExtendBars(int32_t count) override;
   int32_t SourceBarCount() const override { return LiveBars()->ServerBars; }
+  std::string TakeRefusalText() override;
   TBarListLiveQuoteCom* LiveBars() const {
     return static_cast<TBarListLiveQuoteCom*>(BarList.get());
   }

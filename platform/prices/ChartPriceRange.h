@@ -29,6 +29,13 @@ inline constexpr double kMostChartCount = 1e15;
 // negative", "is outside what a chart shows (0, or from 1e-06 to 1e+15)"; empty when it is one.
 std::string ChartCountFault(double value);
 
+// Why open, high, low, close, volume and open interest are no bar a chart can show ("the high
+// 5000 is below the low 5004"); empty when they are one. Each price must be one a chart shows,
+// the volume and open interest counts it shows, the high no lower than the low, the open and the
+// close, and the low no higher than the open and the close. The bar feed and the live charts
+// hold every bar to it.
+std::string ChartBarFault(const double values[6]);
+
 // A bar or a trade may come after a gap, but no more than this many days after the last bar of
 // its chart or symbol: one dated far ahead would stand for good at the end of the chart, and
 // every real bar after it would be older.

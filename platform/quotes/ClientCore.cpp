@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "platform/datetime/VxDateTime.h"
@@ -156,7 +157,10 @@ void TClientCore::CommitHistory(int id, int first, std::vector<TBookRecord> reco
     records.clear();
   std::lock_guard lock(store->Mutex);
   store->First = first;
-  store->Records = std::move(records);
+  store->Room = std::max(records.size(), std::size_t(kMostHeldRecords));
+  store->Records.assign(std::make_move_iterator(records.begin()),
+                        std::make_move_iterator(records.end()));
+  ++store->Generation;
   if (store->PendingRequests > 0) --store->PendingRequests;
 }
 
@@ -186,20 +190,25 @@ void TClientCore::ApplyPushed(int id, const std::vector<std::pair<int, TBookReco
           revised.push_back(number);
       }
     }
+    // What a server pushes is held no further than the set's room: the oldest go.
+    while (store->Records.size() > store->Room) {
+      store->Records.pop_front();
+      ++store->First;
+    }
     newest = store->First + int(store->Records.size()) - 1;
+    std::erase_if(revised, [&](int number) { return number < store->First; });
   }
   if (!store->Hooked) return;
-  if (appended) {
-    Queue({TEvent::RecordChange, id, rcNewRecords, newest, 0, {}});
-    return;
-  }
+  // The holder reads the new records when told of them; a revised record it holds already is
+  // told of as such, even in a batch that adds records too.
   for (int number : revised)
     Queue({TEvent::RecordChange,
            id,
-           number == newest ? rcNewestRevised : rcOlderRevised,
+           number == newest && !appended ? rcNewestRevised : rcOlderRevised,
            number,
            0,
            {}});
+  if (appended) Queue({TEvent::RecordChange, id, rcNewRecords, newest, 0, {}});
 }
 
 void TClientCore::ApplySnapshot(int id, int generation, const std::string& title,
@@ -340,6 +349,11 @@ void TCoreRecordSet::RecordRange(int& first, int& last) const {
 int TCoreRecordSet::RecordCount() const {
   std::lock_guard lock(store_->Mutex);
   return int(store_->Records.size());
+}
+
+int TCoreRecordSet::HistoryGeneration() const {
+  std::lock_guard lock(store_->Mutex);
+  return store_->Generation;
 }
 
 const TBookRecord* TCoreRecordSet::Find(int record) const {

@@ -35,7 +35,10 @@ struct TRecordStore {
   std::string NameText;
   std::vector<TFieldInfo> Fields;
   int First = 0;  // the number of Records[0]
-  std::vector<TBookRecord> Records;
+  std::deque<TBookRecord> Records;
+  int Generation = 0;  // of the history held (IRecordSet::HistoryGeneration)
+  // The most records held: those of the last answer, at least kMostHeldRecords.
+  std::size_t Room = kMostHeldRecords;
   std::atomic<int> PendingRequests{0};
   std::atomic<bool> Hooked{false};
 };
@@ -100,8 +103,9 @@ class TClientCore {
   int Status() const { return status_; }
   // The records of a request: the store holds records First.. from now on.
   void CommitHistory(int id, int first, std::vector<TBookRecord> records);
-  // Pushed records (number, record) of one batch: the store takes them and a change event is
-  // queued: new records 0, the newest revised -1, an older one revised 1.
+  // Pushed records (number, record) of one batch: the store takes them, letting its oldest go
+  // past its room, and change events are queued: an older record revised 1, the newest revised
+  // -1, new records 0.
   void ApplyPushed(int id, const std::vector<std::pair<int, TBookRecord>>& records);
   void ApplySnapshot(int id, int generation, const std::string& title,
                      const std::map<int, TQuoteValue>& fields);
@@ -139,6 +143,7 @@ class TCoreRecordSet : public IRecordSet {
   int RequestRecords(int count, int flag) override;
   void RecordRange(int& first, int& last) const override;
   int RecordCount() const override;
+  int HistoryGeneration() const override;
   bool FieldValue(int record, int field, double& value) const override;
   int FieldPriceType(int field) const override;
   bool RecordTime(int record, bool intraday, TRecordTime& time) const override;

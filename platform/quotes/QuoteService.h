@@ -65,8 +65,13 @@ void DateOfStamp(int64_t stamp, int& year, int& month, int& day);
 void TimeOfStamp(int64_t stamp, int& hour, int& minute, int& second);
 int64_t StampOf(int year, int month, int day, int hour, int minute, int second);
 
+// A record set holds at most the records its last request brought, or this many when that is
+// fewer: a pushed record past them lets the oldest go, however many a server pushes.
+constexpr int kMostHeldRecords = 100000;
+
 // The records of one symbol and interval. Record numbers count from the oldest record the
-// service has (1); the set holds the newest ones it asked for.
+// service has (1); the set holds the newest ones it asked for, and those pushed since
+// (kMostHeldRecords).
 class IRecordSet {
  public:
   virtual ~IRecordSet() = default;
@@ -83,6 +88,9 @@ class IRecordSet {
   // The numbers of the first and the last (newest) record held; 0 and -1 when none.
   virtual void RecordRange(int& first, int& last) const = 0;
   virtual int RecordCount() const = 0;
+  // Changes each time the answer to a request takes the place of the records held (a request
+  // for more, a new connection): records read before may stand for others since.
+  virtual int HistoryGeneration() const = 0;
   virtual bool FieldValue(int record, int field, double& value) const = 0;
   virtual int FieldPriceType(int field) const = 0;
   // The record's date, and its time of day when Intraday (else midnight).

@@ -1,37 +1,15 @@
 #include "platform/sharebar/SharedBarCheck.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/datetime/VxDateTime.h"
 
 namespace vx::sharebar {
 
-namespace {
-
-std::string Number(float v) { return ReasonNumber(double(v)); }
-
-}  // namespace
-
 std::string BarValuesFault(const float v[6]) {
-  static const char* const kNames[6] = {"open", "high", "low", "close", "volume", "open interest"};
-  for (int i = 0; i < 4; ++i)
-    if (const std::string fault = ChartPriceFault(double(v[i])); !fault.empty())
-      return std::string("the ") + kNames[i] + (std::isfinite(v[i]) ? " " + Number(v[i]) : "") +
-             " " + fault;
-  for (int i = 4; i < 6; ++i)
-    if (const std::string fault = ChartCountFault(double(v[i])); !fault.empty())
-      return std::string("the ") + kNames[i] + (std::isfinite(v[i]) ? " " + Number(v[i]) : "") +
-             " " + fault;
-  const float open = v[0], high = v[1], low = v[2], close = v[3];
-  if (high < low) return "the high " + Number(high) + " is below the low " + Number(low);
-  if (high < std::max(open, close))
-    return "the high " + Number(high) + " is below the " + (open > close ? "open " : "close ") +
-           Number(std::max(open, close));
-  if (low > std::min(open, close))
-    return "the low " + Number(low) + " is above the " + (open < close ? "open " : "close ") +
-           Number(std::min(open, close));
-  return {};
+  // A single is a double exactly: the bar is judged, and named, as it stands.
+  const double values[6] = {v[0], v[1], v[2], v[3], v[4], v[5]};
+  return ChartBarFault(values);
 }
 
 bool PackedDateTime(int32_t date, int32_t time, double& out) {

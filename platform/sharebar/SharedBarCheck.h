@@ -15,9 +15,8 @@ namespace vx::sharebar {
 inline constexpr float kLeastBarValue = kLeastChartPrice;
 inline constexpr float kMostBarCount = float(kMostChartCount);
 
-// Why open, high, low, close, volume and open interest are no bar a chart can show; empty when
-// they are one. Each must be a finite number of 0 or more within what a chart shows, the high no
-// lower than the low, the open and the close, and the low no higher than the open and the close.
+// Why open, high, low, close, volume and open interest are no bar a chart can show, by the
+// charts' own rule (ChartBarFault); empty when they are one.
 std::string BarValuesFault(const float values[6]);
 
 // The packed date ((year - 1900) x 10000 + month x 100 + day) and time (hours x 100 + minutes)

@@ -21,6 +21,8 @@
 #include "core/dates/DateFormat.h"
 #include "core/dates/HolidayList.h"
 #include "core/dates/MktHours.h"
+#include "core/live/tests/EsPeer.h"
+#include "core/live/ui/ConnectionStatusForm.h"
 #include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/services/Services.h"
@@ -30,6 +32,7 @@
 #include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -333,6 +336,47 @@ TEST_F(LiveWindow, AFeedBarStandsBesideTheServersBarsUntilItsOwnComes) {
     EXPECT_TRUE(same(chart.GetBar(158), feed1605)) << text(chart.GetBar(158));
     EXPECT_EQ(text(chart.GetBar(157)), text(reopened.ChartOf()->GetBar(120)));
   }
+  for (const auto& m : prompt.Messages) ADD_FAILURE() << m.Text;
+}
+
+// A live chart window over a peer in the server's place: each record the chart refuses is told
+// on the status line once, with how many it refused, and the good records go on the chart.
+TEST_F(LiveWindow, RecordsTheChartRefusesAreToldOnTheStatusLine) {
+  struct LineHost : TServicesHost {
+    using TServicesHost::TServicesHost;
+    void TellLiveRefusal(const std::string& text) override { Lines.push_back(text); }
+    std::vector<std::string> Lines;
+  };
+  quotetest::TEsPeer peer;
+  TQuoteStatusWindow status{[&] { return CreateSocketQuoteClient(peer.Address()); }};
+  ASSERT_TRUE(status.StartConnection());
+  TServices s = services;
+  s.QuoteStatus = &status;
+  LineHost host{s};
+  TChartChildWindow window(&host);
+  window.resize(800, 500);
+  ASSERT_TRUE(window.OpenChart(wintest::LiveEs5()));
+  ASSERT_EQ(window.RealBarCount(), 10);
+  auto push = [&](const std::vector<std::string>& records, int bars) {
+    peer.PushAtNextPing(records);
+    status.Form()->Client().ResponseTime();
+    ASSERT_TRUE(WaitUntil([&] { return window.RealBarCount() == bars; },
+                          [] { QApplication::processEvents(); }))
+        << window.RealBarCount();
+  };
+  const std::string refused = "ES-5 min refused ";
+  push({"11 20240315 090000 5000 5001 4999 5000 10", "12 20240315 102000 5010 5012 5009 5011 10"},
+       11);
+  EXPECT_EQ(host.Lines, std::vector<std::string>{
+                            refused + "a record of the quote server: the record of 3/15/2024 "
+                                      "09:00 is not after the chart's last bar (3/15/2024 10:15)"});
+  push({"13 20240315 102500 5000 4998 5002 5000 10", "14 20240315 103000 5011 5013 5010 5012 10"},
+       12);
+  ASSERT_EQ(host.Lines.size(), 2u);
+  EXPECT_EQ(host.Lines[1], refused + "2 records of the quote server; the latest: the record of "
+                                     "3/15/2024 10:25: the high 4998 is below the low 5002");
+  EXPECT_EQ(window.ChartOf()->GetBar(12).Close, 5012.0f);
+  EXPECT_EQ(window.BarCountLabel->text().toStdString(), "12 bars");
   for (const auto& m : prompt.Messages) ADD_FAILURE() << m.Text;
 }
 

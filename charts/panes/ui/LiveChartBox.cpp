@@ -32,16 +32,23 @@ std::unique_ptr<IChartBars> LoadLiveChart(vx::quotes::IQuoteClient& client, TLiv
 }
 
 void TLiveChartEvents::PostLiveMessage(int message) {
-  if (message == WM_LIVERELOAD || message == WM_LIVETICK)
-    QCoreApplication::postEvent(this, new QEvent(EventOf(message)));
+  if (message != WM_LIVERELOAD && message != WM_LIVETICK) return;
+  // One of each waits at a time: its handler reads whatever came meanwhile, so a server that
+  // pushes faster than the window handles leaves one reload waiting, never a queue of them.
+  bool& waiting = message == WM_LIVERELOAD ? reloadWaiting_ : tickWaiting_;
+  if (waiting) return;
+  waiting = true;
+  QCoreApplication::postEvent(this, new QEvent(EventOf(message)));
 }
 
 bool TLiveChartEvents::event(QEvent* e) {
   if (e->type() == EventOf(WM_LIVERELOAD)) {
+    reloadWaiting_ = false;
     if (OnReload) OnReload();
     return true;
   }
   if (e->type() == EventOf(WM_LIVETICK)) {
+    tickWaiting_ = false;
     if (OnTick) OnTick();
     return true;
   }
@@ -49,18 +56,11 @@ bool TLiveChartEvents::event(QEvent* e) {
 }
 
 namespace {
-// The record set's side of a chart window: its messages become the window's posted events.
-class TWindowLiveForm : public QObject, public TLiveChartForm {
- public:
-  TWindowLiveForm(QObject* window, QObject* parent) : QObject(parent), window_(window) {}
-  void PostLiveMessage(int message) override {
-    if (message == WM_LIVERELOAD) PostVxEvent(window_, evLiveReload);
-    if (message == WM_LIVETICK) PostVxEvent(window_, evLiveTick);
-  }
-
- private:
-  QObject* window_;  // the pane's window: it outlives the pane and this child of it
-};
+// The chart window handles the event now, as its own.
+void SendVxEvent(QObject* window, TVxEventType type) {
+  QEvent event(static_cast<QEvent::Type>(type));
+  QCoreApplication::sendEvent(window, &event);
+}
 }  // namespace
 
 vx::quotes::IQuoteClient* ProgramQuoteClient(const TServices& services) {
@@ -81,7 +81,10 @@ std::string QuoteServiceAbsence(const TServices& services) {
 }
 
 void ConnectProgramLiveLoader(TVxChartBox& box, QObject* window) {
-  auto* form = new TWindowLiveForm(window, &box);
+  // The pane's window outlives the pane and this child of it.
+  auto* form = new TLiveChartEvents(&box);
+  form->OnReload = [window] { SendVxEvent(window, evLiveReload); };
+  form->OnTick = [window] { SendVxEvent(window, evLiveTick); };
   box.LiveLoader = [form, &box](const TLiveLoadRequest& r,
                                 int& error) -> std::unique_ptr<IChartBars> {
     vx::quotes::IQuoteClient* client = ProgramQuoteClient(box.Services());

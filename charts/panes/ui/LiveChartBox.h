@@ -22,7 +22,7 @@ std::unique_ptr<IChartBars> LoadLiveChart(vx::quotes::IQuoteClient& client, TLiv
                                           const TLiveLoadRequest& request, int& error);
 
 // Takes WM_LIVERELOAD and WM_LIVETICK as posted events and runs their handlers when the event
-// loop comes to them.
+// loop comes to them; a message posted while one of its kind waits is that one.
 class TLiveChartEvents : public QObject, public TLiveChartForm {
  public:
   using QObject::QObject;
@@ -31,6 +31,9 @@ class TLiveChartEvents : public QObject, public TLiveChartForm {
 
  protected:
   bool event(QEvent* event) override;
+
+ private:
+  bool reloadWaiting_ = false, tickWaiting_ = false;
 };
 
 // The program's quote service: the client of the services' connection-status window (made when

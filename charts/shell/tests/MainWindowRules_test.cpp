@@ -82,6 +82,22 @@ TEST(MainWindowStatus, FeedRefusalsToldWithoutABox) {
   }
 }
 
+// A live chart's refusals share the line: the one told last shows, a live chart's as it tells it,
+// and the feed's count goes on beside them.
+TEST(MainWindowStatus, ALiveChartsRefusalsShareTheLine) {
+  TFeedRefusalPanel panel;
+  panel.LiveRefused("ES-5 min refused a record of the quote server: X.");
+  EXPECT_EQ(panel.Text(), "ES-5 min refused a record of the quote server: X.");
+  panel.Told("A.", false);
+  EXPECT_EQ(panel.Text(), "1 feed bar refused since the last message box: A.");
+  panel.LiveRefused("ES-D refused 2 records of the quote server; the latest: Y.");
+  EXPECT_EQ(panel.Text(), "ES-D refused 2 records of the quote server; the latest: Y.");
+  panel.Told("B.", false);
+  EXPECT_EQ(panel.Text(), "2 feed bars refused since the last message box; the latest: B.");
+  panel.Told("C.", true);
+  EXPECT_EQ(panel.Text(), "");
+}
+
 }  // namespace
 
 }  // namespace vx

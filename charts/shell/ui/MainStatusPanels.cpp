@@ -77,6 +77,15 @@ void TMainStatusPanels::BuildStatusBar() {
 
 void TMainStatusPanels::ShowFeedRefusal(const std::string& text, bool inBox) {
   refusals_.Told(text, inBox);
+  ShowRefusalLine();
+}
+
+void TMainStatusPanels::ShowLiveRefusal(const std::string& text) {
+  refusals_.LiveRefused(text);
+  ShowRefusalLine();
+}
+
+void TMainStatusPanels::ShowRefusalLine() {
   const QString line = QString::fromStdString(refusals_.Text());
   QLabel* label = main_.FeedRefusalLabel;
   label->setText(line);

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's status bar: its panels, left to right, and what they show of the active
 // chart's hot bar, its visible bars, its swing files or the marker's ratios, and its study; under
-// them, while there are any, the feed's bars refused without a message box.
+// them, while there are any, the feed's bars refused without a message box, or the records a live
+// chart refused of its server.
 #include <string>
 
 #include "charts/shell/MainWindowRules.h"
@@ -26,8 +27,12 @@ class TMainStatusPanels {
   // A feed bar refused (Text: its message), told in a message box (InBox) or else on the line of
   // refusals under the panels, shown while it has a text.
   void ShowFeedRefusal(const std::string& text, bool inBox);
+  // A live chart's text of the records of its server it refused, on the same line.
+  void ShowLiveRefusal(const std::string& text);
 
  private:
+  void ShowRefusalLine();
+
   TVexorMainForm& main_;
   TFeedRefusalPanel refusals_;
   int panelsHeight_ = 0;

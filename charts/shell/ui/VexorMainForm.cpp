@@ -654,6 +654,11 @@ void TVexorMainForm::TellFeedRefusal(const std::string& text, bool inBox) {
   ReportFeedRefusal(text, inBox);
 }
 
+void TVexorMainForm::TellLiveRefusal(const std::string& text) {
+  status_->ShowLiveRefusal(text);
+  ReportFeedRefusal(text, false);
+}
+
 void TVexorMainForm::ShowSwingFiles() { status_->ShowSwingFiles(); }
 
 void TVexorMainForm::SetPriceText(const std::string& text) { status_->SetPriceText(text); }

@@ -119,6 +119,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // A feed bar a window refused: in a message box when InBox, else on the status bar's line of
   // refusals (with how many since the last box); named on the error stream either way.
   void TellFeedRefusal(const std::string& text, bool inBox) override;
+  void TellLiveRefusal(const std::string& text) override;
   int BarsToShow() const override { return barsToShow_; }
   bool IsMainWindow(const QWidget* w) const override { return w == this; }
   void SetActiveChartBox(TVxChartBox* box) override;

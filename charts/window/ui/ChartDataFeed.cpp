@@ -399,6 +399,7 @@ void TChartDataFeed::AddBars() {
   if (chart->IsLive()) ReapplyFeedBars();
   view.SetRange(w_.ChartBox->Chart->IndexOfDate(first), w_.ChartBox->Chart->IndexOfDate(last));
   UpdateBarCountLabel();
+  TellLiveRefusals();
   w_.RepaintChart();
 }
 
@@ -629,6 +630,13 @@ void TChartDataFeed::RecalculateAll() {
     w_.Host().ShowBarValues(*w_.ChartBox, w_.ChartBox->HotBar);
   w_.TimeStudyManager->RecalculatePanes();
   w_.DataFeed().ReportSkippedLines();
+  TellLiveRefusals();
+}
+
+void TChartDataFeed::TellLiveRefusals() {
+  if (auto* live = dynamic_cast<TChartLive*>(w_.ChartOf()))
+    if (const std::string text = live->TakeRefusalText(); !text.empty())
+      w_.Host().TellLiveRefusal(text);
 }
 
 int TChartDataFeed::AutoUpdatePeriodMs() const {

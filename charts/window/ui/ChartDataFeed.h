@@ -33,6 +33,8 @@ class TChartDataFeed {
   void AutoUpdateFromFile();
   // Tells the user once about lines of the data file the load left out (a file cut short).
   void ReportSkippedLines();
+  // Tells the status line of the records a live chart refused of its server since last told.
+  void TellLiveRefusals();
   // The last bar to the alert list, when it is the market's: a what-if bar or a chart cut off in
   // training shows a bar the market has not made, and an alert that fired on it would hold (and
   // save) a firing that never was, and be spent for the real one.

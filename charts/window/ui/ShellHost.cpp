@@ -34,6 +34,8 @@ void IShellHost::TellFeedRefusal(const std::string& text, bool inBox) {
   ReportFeedRefusal(text, inBox);
 }
 
+void IShellHost::TellLiveRefusal(const std::string& text) { ReportFeedRefusal(text, false); }
+
 void IShellHost::OverlayCommand(const std::string& elementName) {
   if (const auto& dialog = IndicatorsOf(Services()).OverlayDialog)
     dialog(elementName, ActiveChartBox(), nullptr);

@@ -114,6 +114,9 @@ class IShellHost {
   // InBox, else where the trader sees it without one; the default names it on the error stream
   // and shows the box.
   virtual void TellFeedRefusal(const std::string& text, bool inBox);
+  // A live chart's text of the records of its server it refused: on the status line, never in a
+  // box (a server may send many); the default names it on the error stream.
+  virtual void TellLiveRefusal(const std::string& text);
 
   // ---- Indicators and reports ----
   // The main window's command of an overlay ("ma", "trma", "vma", "maPercent", "bollinger"): the

@@ -131,7 +131,7 @@ TEST_F(LiveCharts, ChangesPostReloadOrTick) {
        {}},
       {"older record",
        [&] {
-         service.Revise("ES,5", 150, {{3, 1.0}});
+         service.Revise("ES,5", 150, {{0, 1.0}, {1, 1.0}, {2, 1.0}, {3, 1.0}});
        },
        {WM_LIVERELOAD}},
       {"new bar",

@@ -63,4 +63,22 @@ TEST(LiveChartBox, OpensReloadsAndTicks) {
             "Cannot access data file.\n\rCheck that you entered the correct symbol and try again.");
 }
 
+// Messages that come faster than the window handles them wait as one of each kind: the handler
+// reads whatever came meanwhile. One posted after its kind was handled waits again.
+TEST(LiveChartBox, AMessageWaitsOnceWhateverComesMeanwhile) {
+  TLiveChartEvents events;
+  int reloads = 0, ticks = 0;
+  events.OnReload = [&] { ++reloads; };
+  events.OnTick = [&] { ++ticks; };
+  for (int i = 0; i < 1000; ++i) {
+    events.PostLiveMessage(WM_LIVERELOAD);
+    events.PostLiveMessage(WM_LIVETICK);
+  }
+  RunPosted();
+  EXPECT_EQ(std::pair(reloads, ticks), std::pair(1, 1));
+  events.PostLiveMessage(WM_LIVERELOAD);
+  RunPosted();
+  EXPECT_EQ(std::pair(reloads, ticks), std::pair(2, 1));
+}
+
 }  // namespace vx
