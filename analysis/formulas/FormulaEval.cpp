@@ -223,10 +223,18 @@ int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
           std::snprintf(when, sizeof when, "%d %d/%d/%d %02d:%02d ", b + 1, p.Month, p.Day,
                         p.Year, p.Hour % 24, p.Minute);
           out << when;
+          // A read outside the chart leaves a bar before the last without a value, as a run over
+          // the chart marks none there: said as no value where it reads before the first bar, else
+          // with what the call needs. Any other error, or one at the last bar, is the formula's
+          // and ends the run as it does without AllBars.
           try {
             out << ValueText(f->Evaluate(), sm) << '\n';
-          } catch (const std::exception& e) {
-            out << e.what() << '\n';
+          } catch (const std::runtime_error& e) {
+            if (!sm.NoValue || b == sm.LastBar || dynamic_cast<const EReportedError*>(&e) ||
+                dynamic_cast<const EParamsIncorrect*>(&e))
+              throw;
+            const auto* outside = dynamic_cast<const EBarOutOfRange*>(&e);
+            out << (outside && outside->Bar < sm.FirstBar ? kNoValueText : e.what()) << '\n';
           }
         }
         continue;

@@ -31,9 +31,12 @@ inline constexpr const char* kNoValueText = "no value";
 // Takes the texts in order: "NAME = ..." (a name that is not a built-in or a constant) defines
 // NAME; any other text is evaluated at the last bar and its value printed on a line of its own.
 // The last text is always evaluated. With AllBars the last text is evaluated at every bar and
-// printed as "bar date time value" (the error's text in place of a value where one arises,
-// kNoValueText where there is none).
-// The first error (a definition or an evaluation) prints its message and gives 1; else 0.
+// printed as "bar date time value": kNoValueText where there is none (the text reads a bar
+// before a series has one, or before the chart's first bar), and what a call needs where it reads
+// past the chart at a bar before the last ("HH(4) needs 4 bars; there are 2 up to bar 2").
+// The first error (a definition, a call the formula makes wrongly at any bar, or an evaluation
+// at the last bar) prints its message, with AllBars after its bar's "bar date time", and gives 1;
+// else 0.
 int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
                     const TFormulaRunOptions& options, std::ostream& out,
                     const IFormulaStudies& studies);

@@ -53,6 +53,9 @@ EParamsIncorrect::EParamsIncorrect(const std::string& name, int required,
                          (required == 1 ? " argument" : " arguments") +
                          (arguments.empty() ? std::string() : ": " + arguments)) {}
 
+EBarOutOfRange::EBarOutOfRange(int64_t bar)
+    : std::runtime_error("Series Bar Number out of Range: " + std::to_string(bar)), Bar(bar) {}
+
 std::string ParseErrorText(int code) {
   switch (code) {
     case 1:
@@ -439,7 +442,7 @@ void TSeriesManager::SetCurrentBar(int32_t i) {
 
 void TSeriesManager::OutOfRange(int64_t b) {
   NoValue = true;
-  throw std::runtime_error("Series Bar Number out of Range: " + std::to_string(b));
+  throw EBarOutOfRange(b);
 }
 
 double TSeriesManager::PriceValue(int type) {

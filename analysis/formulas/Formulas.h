@@ -61,6 +61,14 @@ class EParamsIncorrect : public std::runtime_error {
   EParamsIncorrect(const std::string& name, int required, const std::string& arguments = {});
 };
 
+// A read of a bar outside the chart: "Series Bar Number out of Range: -4". Bar is the bar it
+// would have read, counted from 0 as the series manager counts them.
+class EBarOutOfRange : public std::runtime_error {
+ public:
+  explicit EBarOutOfRange(int64_t bar);
+  int64_t Bar;
+};
+
 // The text of a parse error code, each followed by "\r\n".
 std::string ParseErrorText(int code);
 // The error's text (Text, else the code's) followed by the definition with ">>" before the

@@ -119,7 +119,12 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
     LoadedLastBars.clear();
     LoadedDayTimes.clear();
     RealCount = TotalCount = 0;
-    if (LoadResult > 0) LoadResult = 0;
+    // A read that gave no bar keeps the lines it left out: they say why. Bars read and then let
+    // go (a spread without its other side) leave none to tell.
+    if (LoadResult > 0) {
+      LoadResult = 0;
+      SkippedLines = {};
+    }
     return false;
   };
   const int32_t loaded = LoadMarketDataBars(*this, Chart->GetDir(), Chart->GetFileName(),

@@ -60,9 +60,15 @@ int DumpMarketFile(const char* type, const char* dir, const char* name, const ch
       MktFileClose();
       return 1;
     }
-    // In the words a chart window uses for the same lines.
-    if (const std::string told = SkippedLinesText(path, AskSkippedLines(MktFileLeftOut));
-        !told.empty())
+    // In the words a chart window uses for the same lines. A file of no bar is refused, as a
+    // chart refuses it: what was read is nothing.
+    const TSkippedLines skipped = AskSkippedLines(MktFileLeftOut);
+    if (count == 0) {
+      std::fprintf(err, "%s\n", NoBarsReadText(path, skipped).c_str());
+      MktFileClose();
+      return 1;
+    }
+    if (const std::string told = SkippedLinesText(path, skipped); !told.empty())
       std::fprintf(err, "%s\n", told.c_str());
     TMktBarRec bar{};
     for (int32_t i = 0; i < count && MktReadBar(&bar); ++i) {

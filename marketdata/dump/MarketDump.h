@@ -14,8 +14,9 @@ namespace vx {
 // out (line 12).", "2 lines of DIR/NAME were out of date order and were left out (lines 7 and
 // 9)." and the like, as a chart and the scanner tell them. The bars are printed as a chart takes
 // them: the prices a file does not give taken from those it gives (FillAbsentPrices); a file that
-// gives no closes prints no bar, and why on err (NoClosesText), as a chart refuses it. 0 when it
-// opened and its bars were printed.
+// gives no closes prints no bar, and why on err (NoClosesText), as a chart refuses it; so does a
+// file that holds no bar, naming the lines left out (NoBarsReadText). 0 when it opened and its
+// bars were printed, 1 when it holds none to print.
 int DumpMarketFile(const char* type, const char* dir, const char* name, const char* tickInputs,
                    std::FILE* out = stdout, std::FILE* err = stderr);
 

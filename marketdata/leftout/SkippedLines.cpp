@@ -81,4 +81,10 @@ std::string SkippedLinesText(const std::string& fileName, const TSkippedLines& s
   return text + ".";
 }
 
+std::string NoBarsReadText(const std::string& path, const TSkippedLines& skipped) {
+  const std::string told = SkippedLinesText(path.substr(path.find_last_of('/') + 1), skipped);
+  return "The data file \"" + path + "\" holds no bar that could be read" +
+         (told.empty() ? std::string(".") : ": " + told);
+}
+
 }  // namespace vx

@@ -39,4 +39,10 @@ TSkippedLines AskSkippedLines(TLeftOutCall call);
 // 7 and 9).". Past three lines of a reason the first three are named: "(lines 2, 3, 5, ...)".
 std::string SkippedLinesText(const std::string& fileName, const TSkippedLines& skipped);
 
+// Why a file of which no line became a bar is not taken, naming the file and its lines: "The
+// data file "/d/ES.txt" holds no bar that could be read: 60 lines of ES.txt could not be read and
+// were left out (lines 1, 2, 3, ...)."; "... holds no bar that could be read." when it left no
+// line out.
+std::string NoBarsReadText(const std::string& path, const TSkippedLines& skipped);
+
 }  // namespace vx

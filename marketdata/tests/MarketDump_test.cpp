@@ -72,6 +72,33 @@ TEST(MarketDump, LinesThatAreNoBarsAreToldOnTheErrorStream) {
   }
 }
 
+// A file of which no line is a bar is refused, as a chart refuses it: nothing is printed but the
+// open's result and its info, and the file and why go to the error stream with status 1. A
+// close column empty on every line printed its lines left out and ended with 0.
+TEST(MarketDump, AFileOfNoBarIsRefusedWithWhy) {
+  const std::string head = "Date,Open,High,Low,Close,Volume\n";
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::string Told;  // after the file's path
+  } cases[] = {
+      {"an empty close column",
+       head + "01/23/2020,3315.77,3326.88,3301.87,,3764860000\n" +
+           "01/24/2020,3333.10,3333.18,3281.53,,3707130000\n",
+       "\" holds no bar that could be read: 2 lines of ES could not be read and were left out "
+       "(lines 2 and 3).\n"},
+      {"its heading alone", head, "\" holds no bar that could be read.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir tmp;
+    const auto [printed, told] = DumpEsText(tmp, c.Text, kEveryColumn, 1);
+    EXPECT_EQ(printed.rfind("result 0\n", 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 8) << printed;
+    EXPECT_EQ(told, "The data file \"" + tmp.Path() + "/ES" + c.Told);
+  }
+}
+
 // Lines out of date order and dates written twice are told as the lines that do not read are, each
 // with its reason; the bars printed are those kept.
 TEST(MarketDump, LinesLeftOutAreToldWithTheirReasons) {

@@ -1,6 +1,7 @@
 #include "objects/view/ChartLoad.h"
 
 #include "core/chart/Charts.h"
+#include "marketdata/leftout/SkippedLines.h"
 #include "marketdata/prices/AbsentPrices.h"
 
 namespace vx {
@@ -9,9 +10,13 @@ std::unique_ptr<IChartBars> LoadChartFromTable(const TChartLoadRequest& r) {
   bool ok = false;
   auto chart = std::make_unique<TChart>(r.ChartNo, r.Options, ok);
   if (!ok) {
-    if (r.Why && chart->BarList && chart->BarList->LoadResult == kNoClosesResult)
-      *r.Why = NoClosesText(chart->GetDir() + "/" + chart->GetFileName(),
-                            chart->BarList->LoadedFields);
+    const TBarList* list = chart->BarList.get();
+    const std::string path = chart->GetDir() + "/" + chart->GetFileName();
+    if (r.Why && list && list->LoadResult == kNoClosesResult)
+      *r.Why = NoClosesText(path, list->LoadedFields);
+    // A file read to its end of which no line became a bar (a column empty on every line).
+    else if (r.Why && list && list->LoadResult == 0 && list->SkippedLines.Count() > 0)
+      *r.Why = NoBarsReadText(path, list->SkippedLines);
     return nullptr;
   }
   return std::make_unique<TChartBars>(std::move(chart));

@@ -24,7 +24,8 @@ struct TChartLoadRequest {
 using TChartLoader = std::function<std::unique_ptr<IChartBars>(const TChartLoadRequest&)>;
 
 // The chart of a row of the chart table, loaded as the request says; nullptr when the row is
-// missing or the load fails (a file that gives no closes said so in the request's Why).
+// missing or the load fails (a file that gives no closes, or of which no line could be read, said
+// so in the request's Why).
 std::unique_ptr<IChartBars> LoadChartFromTable(const TChartLoadRequest& request);
 
 // A chart behind the pane's bar interface.

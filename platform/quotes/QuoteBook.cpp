@@ -69,13 +69,20 @@ double PriceStep(int type) {
   }
 }
 
-// The period of minutes a time lies in: the milliseconds since 1899-12-30 of its start, a whole
-// number of the series' minutes after its day's midnight.
+// The period of minutes a time lies in: the milliseconds since 1899-12-30 of its start, the latest
+// of the series' steps at or before its time of day (the times of day its records stand at, and
+// whole numbers of its minutes from the time of day most of them are counted from), or the day's
+// midnight before the first step. A series without records counts its minutes from midnight.
 int64_t PeriodMillis(const TBookSeries& series, double time) {
   const int64_t at = MillisOf(time);
-  const int64_t length = int64_t(std::max(series.Minutes, 1)) * 60000;
   const int64_t ofDay = MillisOfDay(at);
-  return at - ofDay + ofDay / length * length;
+  const std::vector<int64_t>& steps = DaySteps(series);
+  if (steps.empty()) {
+    const int64_t length = int64_t(std::max(series.Minutes, 1)) * 60000;
+    return at - ofDay + ofDay / length * length;
+  }
+  const auto after = std::upper_bound(steps.begin(), steps.end(), ofDay);
+  return at - ofDay + (after == steps.begin() ? 0 : *std::prev(after));
 }
 
 // The date a record of the series gets for a trade at Time: the start of its period.
@@ -339,33 +346,86 @@ TBookSeries* TQuoteBook::FindSeries(const std::string& recordSetName, TBookSymbo
   return s->FindSeries(interval);
 }
 
+namespace {
+
+// The record of a week or month made from the daily records [First, Last) of it: the first one's
+// open, the highest high, the lowest low, the last one's close, date-time and open interest, and
+// the volumes summed.
+TBookRecord CalendarRecord(const TBookSymbol& symbol, const std::vector<TBookRecord>& days,
+                           std::size_t first, std::size_t last) {
+  const int h = symbol.FieldIndex("High"), l = symbol.FieldIndex("Low"),
+            c = symbol.FieldIndex("Close"), v = symbol.FieldIndex("Volume"),
+            oi = symbol.FieldIndex("OpenInt");
+  TBookRecord p = days[first];
+  for (std::size_t i = first + 1; i < last; ++i) {
+    const TBookRecord& r = days[i];
+    p.Time = r.Time;
+    if (h >= 0) Set(p, h, std::fmax(Get(p, h), Get(r, h)));
+    if (l >= 0) Set(p, l, std::fmin(Get(p, l), Get(r, l)));
+    if (c >= 0) Set(p, c, Get(r, c));
+    if (v >= 0) Set(p, v, Get(p, v) + Get(r, v));
+    if (oi >= 0) Set(p, oi, Get(r, oi));
+  }
+  return p;
+}
+
+// The series made from the daily one take daily record Record (appended or revised) into the
+// record of its week and of its month, made again from the daily records of that period.
+void FollowDaily(TBookSymbol& symbol, int record, std::vector<TSeriesChange>& changes) {
+  const TBookSeries* daily = symbol.FindSeries("Daily");
+  if (!daily || record < 1 || record > daily->Newest()) return;
+  const std::vector<TBookRecord>& days = daily->Records;
+  const double day = days[std::size_t(record - 1)].Time;
+  for (TBookSeries& series : symbol.Series) {
+    if (!series.FromDaily) continue;
+    std::size_t first = std::size_t(record - 1), last = std::size_t(record);
+    while (first > 0 && SameCalendarPeriod(series.Kind, days[first - 1].Time, day)) --first;
+    while (last < days.size() && SameCalendarPeriod(series.Kind, days[last].Time, day)) ++last;
+    // A record of the series is dated by the last day of its period: the first dated on or after
+    // this period's first day is this period's, when there is one.
+    auto& records = series.Records;
+    const auto at = std::lower_bound(
+        records.begin(), records.end(), days[first].Time,
+        [](const TBookRecord& r, double time) { return r.Time < time; });
+    const bool held = at != records.end() && SameCalendarPeriod(series.Kind, at->Time, day);
+    TBookRecord made = CalendarRecord(symbol, days, first, last);
+    if (held) {
+      *at = std::move(made);
+      changes.push_back({symbol.Symbol, series.Interval, int(at - records.begin()) + 1, false});
+    } else if (at == records.end()) {
+      records.push_back(std::move(made));
+      changes.push_back({symbol.Symbol, series.Interval, series.Newest(), true});
+    }
+  }
+}
+
+}  // namespace
+
+std::string FromDailyFault(const TBookSymbol& symbol, const TBookSeries& series,
+                           const std::string& what) {
+  if (!series.FromDaily) return {};
+  const std::string daily = symbol.Symbol + ",Daily";
+  return "the records of " + symbol.Symbol + "," + series.Interval + " are made from those of " +
+         daily + ": " + what + " goes into " + daily;
+}
+
 void TQuoteBook::DeriveCalendarSeries(TBookSymbol& symbol) {
   // Room for the two derived series first: adding them must not move the daily one.
   symbol.Series.reserve(symbol.Series.size() + 2);
   const TBookSeries* daily = symbol.FindSeries("Daily");
-  if (!daily || daily->Records.empty()) return;
-  const int o = symbol.FieldIndex("Open"), h = symbol.FieldIndex("High"),
-            l = symbol.FieldIndex("Low"), c = symbol.FieldIndex("Close"),
-            v = symbol.FieldIndex("Volume"), oi = symbol.FieldIndex("OpenInt");
+  if (!daily) return;
   auto derive = [&](char kind, const char* name) {
     if (symbol.FindSeries(name)) return;
     TBookSeries out;
     out.Interval = name;
     out.Kind = kind;
-    for (const TBookRecord& r : daily->Records) {
-      if (!out.Records.empty() && SamePeriod(out, out.Records.back().Time, r.Time)) {
-        TBookRecord& p = out.Records.back();
-        p.Time = r.Time;
-        if (h >= 0) Set(p, h, std::fmax(Get(p, h), Get(r, h)));
-        if (l >= 0) Set(p, l, std::fmin(Get(p, l), Get(r, l)));
-        if (c >= 0) Set(p, c, Get(r, c));
-        if (v >= 0) Set(p, v, Get(p, v) + Get(r, v));
-        if (oi >= 0) Set(p, oi, Get(r, oi));
-      } else {
-        out.Records.push_back(r);
-      }
+    out.FromDaily = true;
+    const std::vector<TBookRecord>& days = daily->Records;
+    for (std::size_t first = 0, last = 0; first < days.size(); first = last) {
+      while (last < days.size() && SameCalendarPeriod(kind, days[last].Time, days[first].Time))
+        ++last;
+      out.Records.push_back(CalendarRecord(symbol, days, first, last));
     }
-    (void)o;
     symbol.Series.push_back(std::move(out));
   };
   derive('W', "Weekly");
@@ -447,12 +507,15 @@ bool TQuoteBook::PushBar(const std::string& name, const TBookRecord& record,
   TBookSymbol* s = nullptr;
   TBookSeries* series = FindSeries(name, &s);
   if (!series) return error = "no series " + name, false;
+  if (const std::string fault = FromDailyFault(*s, *series, "a bar"); !fault.empty())
+    return error = fault, false;
   if (record.Values.size() != s->Fields.size())
     return error =
                "a record of " + s->Symbol + " has " + std::to_string(s->Fields.size()) + " fields",
            false;
   series->Records.push_back(record);
   changes.push_back({s->Symbol, series->Interval, series->Newest(), true});
+  if (series->Kind == 'D') FollowDaily(*s, series->Newest(), changes);
   DeriveQuote(*s);
   return true;
 }
@@ -462,6 +525,8 @@ bool TQuoteBook::Tick(const std::string& name, double price, double volume,
   TBookSymbol* s = nullptr;
   TBookSeries* series = FindSeries(name, &s);
   if (!series) return error = "no series " + name, false;
+  if (const std::string fault = FromDailyFault(*s, *series, "a tick"); !fault.empty())
+    return error = fault, false;
   if (series->Records.empty()) return error = name + " has no records", false;
   TBookRecord& r = series->Records.back();
   const int h = s->FieldIndex("High"), l = s->FieldIndex("Low"), c = s->FieldIndex("Close"),
@@ -471,6 +536,7 @@ bool TQuoteBook::Tick(const std::string& name, double price, double volume,
   if (l >= 0) Set(r, l, std::fmin(Get(r, l), price));
   if (v >= 0 && volume != 0) Set(r, v, (std::isnan(Get(r, v)) ? 0 : Get(r, v)) + volume);
   changes.push_back({s->Symbol, series->Interval, series->Newest(), false});
+  if (series->Kind == 'D') FollowDaily(*s, series->Newest(), changes);
   s->Quote[qfTradeSize] = {0, volume, FormatQuoteValue(0, volume)};
   DeriveQuote(*s);
   return true;
@@ -481,6 +547,8 @@ bool TQuoteBook::Revise(const std::string& name, int record, const std::map<int,
   TBookSymbol* s = nullptr;
   TBookSeries* series = FindSeries(name, &s);
   if (!series) return error = "no series " + name, false;
+  if (const std::string fault = FromDailyFault(*s, *series, "a revision"); !fault.empty())
+    return error = fault, false;
   if (record == 0) record = series->Newest();
   if (record < 1 || record > series->Newest())
     return error = "no record " + std::to_string(record) + " in " + name, false;
@@ -491,6 +559,7 @@ bool TQuoteBook::Revise(const std::string& name, int record, const std::map<int,
     Set(r, field, value);
   }
   changes.push_back({s->Symbol, series->Interval, record, false});
+  if (series->Kind == 'D') FollowDaily(*s, record, changes);
   DeriveQuote(*s);
   return true;
 }
@@ -501,7 +570,9 @@ bool TQuoteBook::Trade(const std::string& symbol, double time, double price, dou
   if (!s) return error = "no symbol " + symbol, false;
   const int o = s->FieldIndex("Open"), h = s->FieldIndex("High"), l = s->FieldIndex("Low"),
             c = s->FieldIndex("Close"), v = s->FieldIndex("Volume");
+  int day = 0;  // the daily record the trade went into
   for (auto& series : s->Series) {
+    if (series.FromDaily) continue;  // made from the daily record below
     auto& recs = series.Records;
     const TTaking taking = Taking(series, time);
     if (taking == TTaking::Newest) {
@@ -523,7 +594,9 @@ bool TQuoteBook::Trade(const std::string& symbol, double time, double price, dou
       recs.push_back(std::move(r));
       changes.push_back({s->Symbol, series.Interval, series.Newest(), true});
     }
+    if (series.Kind == 'D' && taking != TTaking::None) day = series.Newest();
   }
+  if (day) FollowDaily(*s, day, changes);
   s->Quote[qfTradeSize] = {0, volume, FormatQuoteValue(0, volume)};
   s->LastTrade = time;
   DeriveQuote(*s);

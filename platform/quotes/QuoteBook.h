@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,31 @@ struct TBookRecord {
   std::vector<double> Values;
 };
 
+// The times of day a series of minutes has its steps at (SeriesSteps.h), counted as its records
+// come: a trade asks for them, and counting every record again for each would cost a walk of
+// the whole series a trade.
+struct TDayStepsMemo {
+  std::size_t Counted = 0;  // the records counted, the first ones of the series
+  double FirstTime = 0, LastTime = 0;  // the times of the first and last of them
+  int Minutes = 0;                     // the series' length when they were counted
+  std::set<int64_t> TimesOfDay;        // of the records, milliseconds after midnight
+  std::map<int64_t, std::size_t> Offsets;  // records on each offset from a whole number of steps
+  int64_t Most = 0;                        // the offset most records are on (the least of a tie)
+  std::size_t MostCount = 0;
+  std::vector<int64_t> Steps;
+  bool Stale = true;  // Steps are to be made again
+};
+
 // 'I' minutes, 'D' days, 'W' weeks, 'M' months.
 struct TBookSeries {
   std::string Interval;  // as named: "5", "Daily", "Weekly", "Monthly"
   char Kind = 'I';
   int Minutes = 0;
   std::vector<TBookRecord> Records;  // record N is Records[N - 1]
+  // Made from the symbol's daily series (a weekly or monthly one the data file does not give):
+  // its records follow every daily record and revision, and take nothing of their own.
+  bool FromDaily = false;
+  mutable TDayStepsMemo StepsMemo{};
   int Newest() const { return int(Records.size()); }
 };
 
@@ -76,6 +96,11 @@ std::string FormatQuoteValue(int type, double value);
 std::string TradeTimeText(int64_t stamp);
 // A date-time as the control writes it: "20240315 0930", or "20240315 093015" with its seconds.
 std::string ControlDateTimeText(double time);
+// Why a bar, tick or revision (What: "a bar") is not taken by a series, as its records are made
+// from the daily ones: "the records of ES,Weekly are made from those of ES,Daily: a bar goes into
+// ES,Daily". Empty for any other series.
+std::string FromDailyFault(const TBookSymbol& symbol, const TBookSeries& series,
+                           const std::string& what);
 // The index of a quote field named by its number or by a name ("last", "net", "tick", ...);
 // -1 for anything else.
 int QuoteFieldIndex(const std::string& name);
@@ -91,12 +116,15 @@ class TQuoteBook {
   const std::deque<TBookSymbol>& Symbols() const { return symbols_; }
   std::deque<TBookSymbol>& Symbols() { return symbols_; }
 
-  // Adds a weekly and a monthly series made from the daily one where they are missing.
+  // Adds a weekly and a monthly series made from the daily one where they are missing; they
+  // follow the daily series from then on, whatever changes it.
   void DeriveCalendarSeries(TBookSymbol& symbol);
   // Sets the quote of a symbol from its finest series.
   void DeriveQuote(TBookSymbol& symbol);
 
   // Appends a record to one series ("SYMBOL,INTERVAL"); false when there is no such series.
+  // A bar, tick or revision of a series made from the daily one is refused (FromDailyFault);
+  // a change of the daily series goes on into the records made from it.
   bool PushBar(const std::string& series, const TBookRecord& record,
                std::vector<TSeriesChange>& changes, std::string& error);
   // The newest record of one series takes a trade: close = price, high and low stretched,
@@ -107,8 +135,9 @@ class TQuoteBook {
   bool Revise(const std::string& series, int record, const std::map<int, double>& values,
               std::vector<TSeriesChange>& changes, std::string& error);
   // A trade at Time goes into every series of the symbol: the record of its period takes it, or
-  // a new record starts when the trade is past the newest one's period. The quote's trade time is
-  // Time while the trade is in the newest record.
+  // a new record starts when the trade is past the newest one's period. The periods of a series
+  // of minutes start at its steps (DaySteps), and the day's first at midnight where no step is.
+  // The quote's trade time is Time while the trade is in the newest record.
   bool Trade(const std::string& symbol, double time, double price, double volume,
              std::vector<TSeriesChange>& changes, std::string& error);
   // Why a trade at Time would pass by a series of the symbol: the first series whose newest

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace vx::quotes {
 
@@ -18,25 +17,43 @@ int64_t MillisOfDay(int64_t millis) {
   return rest < 0 ? rest + kMillisPerDay : rest;
 }
 
-std::vector<int64_t> DaySteps(const TBookSeries& series) {
-  std::vector<int64_t> steps;
+const std::vector<int64_t>& DaySteps(const TBookSeries& series) {
+  TDayStepsMemo& memo = series.StepsMemo;
+  const std::vector<TBookRecord>& records = series.Records;
+  // Records are only ever added after the newest; a series whose counted records are no longer
+  // its first ones (replaced or cut) is counted afresh.
+  if (memo.Minutes != series.Minutes || memo.Counted > records.size() ||
+      (memo.Counted > 0 && (records.front().Time != memo.FirstTime ||
+                            records[memo.Counted - 1].Time != memo.LastTime))) {
+    memo = TDayStepsMemo{};
+    memo.Minutes = series.Minutes;
+  }
   const int64_t step = int64_t(series.Minutes) * 60000;
-  // How many records lie on each offset from a whole number of steps after midnight.
-  std::map<int64_t, std::size_t> offsets;
-  for (const TBookRecord& r : series.Records) {
-    const int64_t ofDay = MillisOfDay(MillisOf(r.Time));
-    steps.push_back(ofDay);
-    if (step > 0) ++offsets[ofDay % step];
+  for (; memo.Counted < records.size(); ++memo.Counted) {
+    const int64_t ofDay = MillisOfDay(MillisOf(records[memo.Counted].Time));
+    if (memo.TimesOfDay.insert(ofDay).second) memo.Stale = true;
+    if (step <= 0) continue;
+    const int64_t offset = ofDay % step;
+    const std::size_t n = ++memo.Offsets[offset];
+    if (n > memo.MostCount || (n == memo.MostCount && offset < memo.Most)) {
+      if (offset != memo.Most || memo.MostCount == 0) memo.Stale = true;
+      memo.Most = offset;
+      memo.MostCount = n;
+    }
   }
-  if (!offsets.empty()) {
-    const auto most =
-        std::max_element(offsets.begin(), offsets.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (int64_t at = most->first; at < kMillisPerDay; at += step) steps.push_back(at);
+  if (!records.empty()) {
+    memo.FirstTime = records.front().Time;
+    memo.LastTime = records.back().Time;
   }
-  std::sort(steps.begin(), steps.end());
-  steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
-  return steps;
+  if (memo.Stale) {
+    memo.Steps.assign(memo.TimesOfDay.begin(), memo.TimesOfDay.end());
+    if (memo.MostCount > 0)
+      for (int64_t at = memo.Most; at < kMillisPerDay; at += step) memo.Steps.push_back(at);
+    std::sort(memo.Steps.begin(), memo.Steps.end());
+    memo.Steps.erase(std::unique(memo.Steps.begin(), memo.Steps.end()), memo.Steps.end());
+    memo.Stale = false;
+  }
+  return memo.Steps;
 }
 
 std::pair<int64_t, int64_t> StepsAround(const std::vector<int64_t>& steps, int64_t timeOfDay) {

@@ -24,8 +24,9 @@ int64_t MillisOfDay(int64_t millis);
 // records at: every time of day a record of it has, and every whole number of its minutes before
 // and after the time of day most of its records are counted from, over the whole day. A record off
 // its interval (a 16:00 close after hourly records at half past) is a step of its own and moves
-// none of the others. Empty without records.
-std::vector<int64_t> DaySteps(const TBookSeries& series);
+// none of the others. Empty without records. Kept in the series' memo, brought up to date with
+// the records added since it was last asked: what it returns stands until the series changes.
+const std::vector<int64_t>& DaySteps(const TBookSeries& series);
 
 // The steps on either side of a time of day that is none of them: the latest before it and the
 // earliest after it; the day's last step less a day, or its first step plus a day, where the day

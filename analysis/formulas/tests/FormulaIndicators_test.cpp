@@ -253,5 +253,34 @@ TEST(FormulaTool, ErrorsNameTheFunctionAndWhatItNeeds) {
       << out.str();
 }
 
+// Over every bar, a read before the first bar is no value, and a call the formula makes wrongly
+// or an error at the last bar ends the run with 1, as without --all-bars. "MA(Close,3)" printed
+// its message at every bar and gave 0, and "Sum(Close,5)" printed "Series Bar Number out of
+// Range: -4" to "-1" on bars 1 to 4.
+TEST(FormulaTool, OverEveryBarAWrongCallFailsAndNoBarBeforeTheFirstHasAValue) {
+  auto chart = F5();
+  const std::string none = " no value\n";
+  const std::string first4 = "1 12/27/2005 00:00" + none + "2 12/28/2005 00:00" + none +
+                             "3 12/29/2005 00:00" + none + "4 12/30/2005 00:00" + none;
+  const struct {
+    const char* Text;
+    int Status;
+    std::string Out;
+  } rows[] = {
+      {"Sum(Close,5)", 0, first4 + "5 1/3/2006 00:00 63\n"},
+      {"MA(Close,3)", 1, "1 12/27/2005 00:00 MA needs 4 arguments: length, price, shift, bars back\n"},
+      {"Sum(Close,6)", 1,
+       "1 12/27/2005 00:00 Offset out of range in Sum\n2 12/28/2005 00:00 Offset out of range in "
+       "Sum\n3 12/29/2005 00:00 Offset out of range in Sum\n4 12/30/2005 00:00 Offset out of "
+       "range in Sum\n5 1/3/2006 00:00 Offset out of range in Sum\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Text);
+    std::ostringstream out;
+    EXPECT_EQ(RunFormulaTexts(*chart, {r.Text}, {true}, out, NoDayStudies()), r.Status);
+    EXPECT_EQ(out.str(), r.Out);
+  }
+}
+
 }  // namespace
 }  // namespace vx::formulatest

@@ -886,7 +886,10 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
   if (cmd == "BAR") {
     // bar SERIES yyyymmdd hhmm[ss] value... (one value a field)
     TBookSymbol* s = nullptr;
-    if (t.size() < 5 || !book_.FindSeries(t[2], &s)) return fail("bar SERIES DATE TIME VALUES");
+    const TBookSeries* series = t.size() < 5 ? nullptr : book_.FindSeries(t[2], &s);
+    if (!series) return fail("bar SERIES DATE TIME VALUES");
+    if (const std::string fault = FromDailyFault(*s, *series, "a bar"); !fault.empty())
+      return fail(fault);
     TBookRecord r;
     if (const std::string fault = DateTimeFault(t[3], t[4], r.Time); !fault.empty())
       return fail(fault);
@@ -929,6 +932,8 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
     long long record = 0;
     if (!series || (Upper(t[3]) != "LAST" && !IntTokenIn(t[3], 1, kIntMax, record)))
       return fail(usage);
+    if (const std::string fault = FromDailyFault(*s, *series, "a revision"); !fault.empty())
+      return fail(fault);
     std::map<int, double> values;
     for (std::size_t i = 4; i < t.size(); ++i) {
       const auto eq = t[i].find('=');

@@ -469,12 +469,24 @@ TEST(QuoteServerBars, TheControlTakesABarOnlyAsTheSeriesNextRecord) {
     for (int time : {930, 1030, 1130, 1230, 1330, 1430, 1530, 1600})
       hours.push_back(quotetest::MakeBar(date, time, int(hours.size())));
   quotetest::WriteTxt(dir.Path(), "HR60", hours, true);
-  std::ofstream(data, std::ios::app) << "symbol HR\n  name CME:HR\n  interval 60 HR60\n";
+  // Weeks and months of a file of their own, ending on Friday 15 March as the days do.
+  std::vector<quotetest::TFixtureBar> weeks, months;
+  const auto days = quotetest::EsDailyBars();
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    if (i + 1 == days.size() || vx::DayOfWeek(days[i].When()) == 6) weeks.push_back(days[i]);
+    if (i + 1 == days.size() || days[i + 1].Date / 100 != days[i].Date / 100)
+      months.push_back(days[i]);
+  }
+  quotetest::WriteTxt(dir.Path(), "CALW", weeks, false);
+  quotetest::WriteTxt(dir.Path(), "CALM", months, false);
+  std::ofstream(data, std::ios::app) << "symbol HR\n  name CME:HR\n  interval 60 HR60\n"
+                                     << "symbol CAL\n  name CME:ES\n  interval Weekly CALW\n"
+                                     << "  interval Monthly CALM\n";
   quotetest::TQuoteServerProcess server(data);
   const auto bar = [](const char* series, const char* date, const char* time) {
     return std::vector<std::string>{"bar", series, date, time, "5050", "5052", "5049", "5051", "9"};
   };
-  // ES,5 ends at 15 March 15:50; ES,Daily, ES,Weekly and ES,Monthly at Friday 15 March; HR,60
+  // ES,5 ends at 15 March 15:50; ES,Daily, CAL,Weekly and CAL,Monthly at Friday 15 March; HR,60
   // at 15 March 16:00.
   const std::string es5 = " the last record of ES,5 (20240315 1550)";
   const struct {
@@ -505,18 +517,23 @@ TEST(QuoteServerBars, TheControlTakesABarOnlyAsTheSeriesNextRecord) {
        "the bar at 20240315 0000 is of the day of the last record of ES,Daily (20240315)"},
       {bar("ES,Daily", "20240315", "1600"),
        "the bar at 20240315 1600 is of the day of the last record of ES,Daily (20240315)"},
-      {bar("ES,Weekly", "20240308", "0000"),
-       "the bar at 20240308 0000 is before the last record of ES,Weekly (20240315)"},
-      {bar("ES,Weekly", "20240311", "0000"),
-       "the bar at 20240311 0000 is of the week of the last record of ES,Weekly (20240315)"},
-      {bar("ES,Weekly", "20240316", "0000"),
-       "the bar at 20240316 0000 is of the week of the last record of ES,Weekly (20240315)"},
-      {bar("ES,Monthly", "20240229", "0000"),
-       "the bar at 20240229 0000 is before the last record of ES,Monthly (20240315)"},
-      {bar("ES,Monthly", "20240301", "0000"),
-       "the bar at 20240301 0000 is of the month of the last record of ES,Monthly (20240315)"},
-      {bar("ES,Monthly", "20240331", "0000"),
-       "the bar at 20240331 0000 is of the month of the last record of ES,Monthly (20240315)"},
+      {bar("CAL,Weekly", "20240308", "0000"),
+       "the bar at 20240308 0000 is before the last record of CAL,Weekly (20240315)"},
+      {bar("CAL,Weekly", "20240311", "0000"),
+       "the bar at 20240311 0000 is of the week of the last record of CAL,Weekly (20240315)"},
+      {bar("CAL,Weekly", "20240316", "0000"),
+       "the bar at 20240316 0000 is of the week of the last record of CAL,Weekly (20240315)"},
+      {bar("CAL,Monthly", "20240229", "0000"),
+       "the bar at 20240229 0000 is before the last record of CAL,Monthly (20240315)"},
+      {bar("CAL,Monthly", "20240301", "0000"),
+       "the bar at 20240301 0000 is of the month of the last record of CAL,Monthly (20240315)"},
+      {bar("CAL,Monthly", "20240331", "0000"),
+       "the bar at 20240331 0000 is of the month of the last record of CAL,Monthly (20240315)"},
+      // The weeks and months made from the days take no bar of their own.
+      {bar("ES,Weekly", "20240318", "0000"),
+       "the records of ES,Weekly are made from those of ES,Daily: a bar goes into ES,Daily"},
+      {bar("ES,Monthly", "20240401", "0000"),
+       "the records of ES,Monthly are made from those of ES,Daily: a bar goes into ES,Daily"},
   };
   const std::string before = server.Control({"list"});
   for (const auto& r : refused)
@@ -540,10 +557,10 @@ TEST(QuoteServerBars, TheControlTakesABarOnlyAsTheSeriesNextRecord) {
       {bar("HR,60", "20240318", "1600"), "is at the last record of HR,60 (20240318 1600)"},
       {bar("ES,Daily", "20240318", "0000"),
        "is of the day of the last record of ES,Daily (20240318)"},
-      {bar("ES,Weekly", "20240317", "0000"),
-       "is of the week of the last record of ES,Weekly (20240317)"},
-      {bar("ES,Monthly", "20240401", "0000"),
-       "is of the month of the last record of ES,Monthly (20240401)"},
+      {bar("CAL,Weekly", "20240317", "0000"),
+       "is of the week of the last record of CAL,Weekly (20240317)"},
+      {bar("CAL,Monthly", "20240401", "0000"),
+       "is of the month of the last record of CAL,Monthly (20240401)"},
   };
   for (const auto& r : taken) {
     const std::string at = r.Command[2] + " " + r.Command[3];

@@ -87,23 +87,35 @@ TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to open file.\n\rIt may be missing or corrupted");
 }
 
-// A text file whose descriptor gives no close column is refused, by the price pane and by the
-// render tool alike, with the file and the close it lacks named: no bar of it is drawn on a close
-// of 0.
+// A text file whose descriptor gives no close column, or whose close column is empty on every
+// line, is refused, by the price pane and by the render tool alike, with the file and why named:
+// no bar of it is drawn on a close of 0. The empty column was "Unable to open file".
 TEST_F(DemoRoot, AFileWithoutClosesIsRefusedWithWhy) {
+  const std::string highsAndLows =
+      "Date,High,Low\r\n04/16/2020,2806.51,2761.54\r\n04/17/2020,2879.22,2830.88\r\n";
   const struct {
     const char* name;
     const char* columns;
-    const char* fields;
-  } cases[] = {{"HL", "hi = 2\r\nlo = 3\r\n", "its fields are the date, high and low"},
-               {"H", "hi = 2\r\n", "its fields are the date and high"}};
+    std::string lines;
+    std::string why;  // after the file's path
+  } cases[] = {
+      {"HL", "hi = 2\r\nlo = 3\r\n", highsAndLows,
+       "\" gives no closes (its fields are the date, high and low): a chart stands on its closes, "
+       "so its bars are not read."},
+      {"H", "hi = 2\r\n", highsAndLows,
+       "\" gives no closes (its fields are the date and high): a chart stands on its closes, so "
+       "its bars are not read."},
+      {"EC", "op = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\nvol = 6\r\n",
+       "Date,Open,High,Low,Close,Volume\r\n01/23/2020,3315.77,3326.88,3301.87,,3764860000\r\n"
+       "01/24/2020,3333.10,3333.18,3281.53,,3707130000\r\n",
+       "\" holds no bar that could be read: 2 lines of EC could not be read and were left out "
+       "(lines 2 and 3)."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(root + "/data/" + c.name + ".inf", std::ios::binary)
         << "delimit = ,\r\nskip = 1\r\ndt = 1\r\n" << c.columns
         << "dtformat = MM_DD_CCYY\r\next = txt\r\n";
-    std::ofstream(root + "/data/" + c.name + ".txt", std::ios::binary)
-        << "Date,High,Low\r\n04/16/2020,2806.51,2761.54\r\n04/17/2020,2879.22,2830.88\r\n";
+    std::ofstream(root + "/data/" + c.name + ".txt", std::ios::binary) << c.lines;
     TChartRec rec;
     rec.SetName(c.name);
     rec.Type = 'D';
@@ -111,8 +123,7 @@ TEST_F(DemoRoot, AFileWithoutClosesIsRefusedWithWhy) {
     rec.Dir = root + "/data";
     rec.File = c.name;
     rec.Append();
-    const std::string why = "The data file \"" + root + "/data/" + c.name + "\" gives no closes (" +
-                            c.fields + "): a chart stands on its closes, so its bars are not read.";
+    const std::string why = "The data file \"" + root + "/data/" + c.name + c.why;
 
     TScriptedPrompt prompt;
     TVxChartBox box;
