@@ -12,6 +12,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/settings/NewNameRules.h"
+#include "core/settings/ThreeWayMerge.h"
 #include "core/text/ComUtils.h"
 #include "platform/table/DataSet.h"
 #include "platform/table/TableLock.h"
@@ -422,14 +423,13 @@ std::vector<std::string> TPortEditModel::Save() {
     }
   }
   if (found == TFound::Changed) {
-    ShowMessageBox(PortfolioNamed(portfolio_.GetName()) +
-                   " was changed by another program. Reload it and edit again.");
+    ShowMessageBox(ChangedElsewhereText(PortfolioNamed(portfolio_.GetName())));
     return {};
   }
   if (found == TFound::Deleted) {
-    ShowMessageBox(PortfolioNamed(portfolio_.GetName()) +
-                   " was deleted by another program. \"Save Portfolio As...\" stores this list "
-                   "as a new portfolio.");
+    ShowMessageBox(DeletedElsewhereText(PortfolioNamed(portfolio_.GetName()),
+                                        "\"Save Portfolio As...\" stores this list as a new "
+                                        "portfolio."));
     portfolio_ = TPortfolio::CreateEmpty();
     IsNew = true;
     Caption = "New Portfolio";

@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "core/settings/RootLayout.h"
+#include "core/settings/ThreeWayMerge.h"
 #include "core/text/FileValues.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/PathCase.h"
@@ -151,7 +152,7 @@ std::string TTableEditModel::FileName() const {
 }
 
 std::string TTableEditModel::ChangedElsewhereText() const {
-  return FileName() + " was changed by another program. Reload it and edit again.";
+  return vx::ChangedElsewhereText(FileName());
 }
 
 TTableEditModel::TSaveResult TTableEditModel::Save(std::string& message) {
